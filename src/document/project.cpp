@@ -1,0 +1,97 @@
+#include "project.h"
+
+#include "document/projectfile.h"
+
+#include <QFileInfo>
+
+qint32 candidateTopicId(const TTopicList& topics, int idMode, int idIncrement)
+{
+    // 64-bit arithmetic, then wrapped to 32 bits as the topic ID is.
+    if (idMode == 1)
+        return qint32(quint32((qint64(topics.Count()) + 1) * idIncrement));
+    if (topics.Count() == 0)
+        return idIncrement;
+    return qint32(quint32(qint64(topics.MaxNumber()) + idIncrement));
+}
+
+TProjectDocument::TProjectDocument(QObject* parent) : QObject(parent) {}
+
+void TProjectDocument::SetModified(bool modified)
+{
+    if (modified == m_modified)
+        return;
+    m_modified = modified;
+    Q_EMIT modifiedChanged(modified);
+}
+
+void TProjectDocument::SetExportFolder(const QByteArray& path)
+{
+    if (path == HtmlPath)
+        return;
+    HtmlPath = path;
+    SetModified(true);
+}
+
+void TProjectDocument::SetFileName(const QString& name)
+{
+    FileName = name;
+    Q_EMIT fileNameChanged(name);
+}
+
+QString TProjectDocument::Caption() const
+{
+    return QStringLiteral("%1 - %2").arg(QFileInfo(FileName).fileName(), AppTitle);
+}
+
+void TProjectDocument::ClearDocument()
+{
+    Topics.Clear();
+    for (ShortText* t : {&HelpTitle, &Copyright, &Citation, &DefaultTopic, &HelpFile, &ContentsFile,
+                         &IncludeTag, &ExcludeTag, &TopicTemplate})
+        *t = ShortText();
+    SetExportFolder(QByteArray());
+    ShowErrorLog = true;
+    ShowHelp = true;
+    WindowDefs.clear();
+    ConfigMacros.clear();
+    BitmapRoots.clear();
+    RtfFiles.clear();
+    CurrentTopic = -1;
+}
+
+void TProjectDocument::NewDocument(int idMode, int idIncrement)
+{
+    ClearDocument();
+    SetModified(false);
+    SetFileName(Untitled);
+    auto topic = std::make_unique<TTopic>();
+    topic->SetNumber(candidateTopicId(Topics, idMode, idIncrement));
+    topic->ContextString = defaultContextString(topic->Number);
+    CurrentTopic = Topics.Add(std::move(topic));
+    ConfigMacros.append(QByteArrayLiteral("BrowseButtons()"));
+    Compress = true;
+}
+
+TProjectDocument::LoadResult TProjectDocument::LoadProject(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return {LoadStatus::NoFile, QString()};
+    TProjectData loaded;
+    // A failed read must not leave a half-filled document that a later Save
+    // could write over the file that was open before.
+    if (const QString error = readProjectFile(path, loaded); !error.isEmpty())
+        return {LoadStatus::Failed, error};
+    static_cast<TProjectData&>(*this) = std::move(loaded);
+    CurrentTopic = Topics.Count() > 0 ? 0 : -1;
+    SetFileName(path);
+    SetModified(false);
+    return {LoadStatus::Loaded, QString()};
+}
+
+QString TProjectDocument::SaveProject()
+{
+    const QString error = writeProjectFile(FileName, *this);
+    if (error.isEmpty())
+        SetModified(false);
+    return error;
+}

@@ -1,0 +1,339 @@
+#include "projectfile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+const QString kNotInteger = QStringLiteral("'%1' is not a valid integer value");
+
+// Raised inside the reader; the load stops with its message.
+struct ReadError {
+    QString message;
+};
+
+// A signed 32-bit decimal integer, optionally with a sign.
+qint32 toInteger(QByteArrayView text)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
+    if (i == text.size())
+        throw ReadError{kNotInteger.arg(QString::fromLatin1(text))};
+    qint64 value = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            throw ReadError{kNotInteger.arg(QString::fromLatin1(text))};
+        value = value * 10 + (c - '0');
+        if (value > qint64(1) << 31)
+            throw ReadError{kNotInteger.arg(QString::fromLatin1(text))};
+    }
+    if (negative)
+        value = -value;
+    if (value > std::numeric_limits<qint32>::max())
+        throw ReadError{kNotInteger.arg(QString::fromLatin1(text))};
+    return qint32(value);
+}
+
+bool equalsIgnoringCase(QByteArrayView a, QByteArrayView b)
+{
+    return a.size() == b.size() && qstrnicmp(a.data(), b.data(), a.size()) == 0;
+}
+
+// Lines end at CR, which eats a following LF; a lone LF is part of the line.
+class LineReader {
+public:
+    explicit LineReader(QByteArrayView bytes) : m_data(bytes) {}
+
+    // The next line, or nullopt at the end of the file.
+    std::optional<QByteArrayView> next()
+    {
+        if (m_pos >= m_data.size())
+            return std::nullopt;
+        const char* start = m_data.data() + m_pos;
+        const auto rest = size_t(m_data.size() - m_pos);
+        const char* cr = static_cast<const char*>(std::memchr(start, '\r', rest));
+        if (!cr) {
+            m_pos = m_data.size();
+            return QByteArrayView(start, qsizetype(rest));
+        }
+        const qsizetype length = cr - start;
+        m_pos += length + 1;
+        if (m_pos < m_data.size() && m_data[m_pos] == '\n')
+            ++m_pos;
+        return QByteArrayView(start, length);
+    }
+
+    // Skips characters of code 32 or less; true when nothing else remains.
+    bool skipBlanksAtEnd()
+    {
+        while (m_pos < m_data.size() && static_cast<unsigned char>(m_data[m_pos]) <= 32)
+            ++m_pos;
+        return m_pos >= m_data.size();
+    }
+
+private:
+    QByteArrayView m_data;
+    qsizetype m_pos = 0;
+};
+
+QList<QByteArrayView> readHeader(LineReader& in, bool& topicsFollow)
+{
+    QList<QByteArrayView> header;
+    topicsFollow = false;
+    header.append(in.next().value_or(QByteArrayView()));
+    while (const auto line = in.next()) {
+        if (*line == "[TOPICS]") {
+            topicsFollow = true;
+            break;
+        }
+        header.append(*line);
+        if (in.skipBlanksAtEnd())
+            break;
+    }
+    return header;
+}
+
+void readSection(const QList<QByteArrayView>& header, QByteArrayView name, QByteArrayList& list)
+{
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < header.size() && at < 0; ++i)
+        if (equalsIgnoringCase(header[i], name))
+            at = i;
+    if (at <= 0)
+        return;
+    auto lineAt = [&](qsizetype i) {
+        if (i >= header.size())
+            throw ReadError{QStringLiteral("List index out of bounds (%1)").arg(i)};
+        return header[i];
+    };
+    const qint32 count = toInteger(lineAt(at + 1));
+    for (qint32 j = 1; j <= count; ++j)
+        list.append(lineAt(at + 1 + j).toByteArray());
+}
+
+// The value of the first "KEY=value" header line for the key (case ignored).
+QByteArrayView keyValue(const QList<QByteArrayView>& header, QByteArrayView key)
+{
+    for (const QByteArrayView line : header) {
+        const qsizetype eq = line.indexOf('=');
+        if (eq >= 0 && equalsIgnoringCase(line.first(eq), key))
+            return line.sliced(eq + 1);
+    }
+    return {};
+}
+
+bool readFlag(const QList<QByteArrayView>& header, QByteArrayView key)
+{
+    const QByteArrayView v = keyValue(header, key);
+    return v.isEmpty() || toInteger(v) > 0;
+}
+
+// One topic record. `line` holds the current line (its first key line) and
+// is left on the line after the record. Returns false when the file ended.
+bool readTopic(LineReader& in, QByteArrayView& line, TTopic& topic)
+{
+    QByteArray text;
+    bool finished = false;
+    while (!finished) {
+        const bool keyForm =
+            line.size() >= 2 && (line[1] == '=' || line[0] == '{' || line[0] == '~');
+        if (keyForm) {
+            const QByteArrayView value = line.sliced(2);
+            switch (line[0]) {
+            case 'C': topic.SetNumber(toInteger(value)); break;
+            case 'T': topic.Title = value; break;
+            case 'A': topic.ContextString = value; break;
+            case 'K': topic.Keywords = value; break;
+            case 'O': topic.AKeywords = value; break;
+            case 'B': topic.BuildTag = value; break;
+            case 'S': topic.BrowseSeq = value; break;
+            case 'W': topic.Window = value; break;
+            case 'M': topic.EntryMacro = value; break;
+            case 'X': topic.Comment = value; break;
+            case '~': finished = true; break;
+            case '{':
+                finished = true;
+                while (line.isEmpty() || (line[0] != '~' && line[0] != '\0')) {
+                    text.append(line);
+                    text.append("\r\n", 2);
+                    const auto next = in.next();
+                    if (!next) {
+                        topic.Text = std::move(text);
+                        return false;
+                    }
+                    line = *next;
+                }
+                break;
+            default: break;
+            }
+        } else if (line == "~") {
+            // The terminator of a record without text: it ends the record
+            // rather than letting the next record's keys run into this one.
+            finished = true;
+        }
+        const auto next = in.next();
+        if (!next) {
+            topic.Text = std::move(text);
+            line = {};
+            return false;
+        }
+        line = *next;
+    }
+    topic.Text = std::move(text);
+    return true;
+}
+
+void parseInto(QByteArrayView bytes, TProjectData& out)
+{
+    // Ctrl+Z ends the file.
+    if (const qsizetype eof = bytes.indexOf('\x1a'); eof >= 0)
+        bytes = bytes.first(eof);
+    LineReader in(bytes);
+
+    bool topicsFollow = false;
+    const QList<QByteArrayView> header = readHeader(in, topicsFollow);
+
+    readSection(header, "[WINDOWS]", out.WindowDefs);
+    readSection(header, "[CONFIG]", out.ConfigMacros);
+    readSection(header, "[BMPROOTS]", out.BitmapRoots);
+    readSection(header, "[FILES]", out.RtfFiles);
+
+    out.Copyright = keyValue(header, "COPYRIGHT");
+    out.HelpTitle = keyValue(header, "TITLE");
+    out.Citation = keyValue(header, "CITATION");
+    out.DefaultTopic = keyValue(header, "CONTENTS");
+    out.ContentsFile = keyValue(header, "CNT");
+    out.HelpFile = keyValue(header, "HELP");
+    out.IncludeTag = keyValue(header, "INCLUDE");
+    out.ExcludeTag = keyValue(header, "EXCLUDE");
+    out.TopicTemplate = keyValue(header, "TEMPLATE");
+    out.ShowErrorLog = readFlag(header, "ERROR");
+    out.ShowHelp = readFlag(header, "SHOW");
+    out.Compress = readFlag(header, "COMPRESS");
+    out.HtmlPath = keyValue(header, "HTMLPATH").toByteArray();
+
+    if (!topicsFollow)
+        return;
+    QByteArrayView line = in.next().value_or(QByteArrayView());
+    bool more = true;
+    while (more && !in.skipBlanksAtEnd()) {
+        auto topic = std::make_unique<TTopic>();
+        more = readTopic(in, line, *topic);
+        out.Topics.Add(std::move(topic));
+    }
+}
+
+void appendLine(QByteArray& out, QByteArrayView text)
+{
+    out.append(text);
+    out.append("\r\n", 2);
+}
+
+void appendSection(QByteArray& out, QByteArrayView name, const QByteArrayList& entries)
+{
+    // An empty entry would be skipped by the reader and shift the ones after it.
+    qsizetype count = 0;
+    for (const QByteArray& e : entries)
+        count += e.isEmpty() ? 0 : 1;
+    appendLine(out, name);
+    appendLine(out, QByteArray::number(count));
+    for (const QByteArray& e : entries)
+        if (!e.isEmpty())
+            appendLine(out, e);
+}
+
+bool endsWithLineBreak(const QByteArray& text)
+{
+    return text.endsWith("\r\n") || (text.endsWith('\0') && text.chopped(1).endsWith("\r\n"));
+}
+
+} // namespace
+
+QString parseProject(QByteArrayView bytes, TProjectData& out)
+{
+    try {
+        parseInto(bytes, out);
+    } catch (const ReadError& e) {
+        return e.message;
+    }
+    return QString();
+}
+
+QByteArray serializeProject(const TProjectData& d)
+{
+    qsizetype size = 4096;
+    for (int i = 0; i < d.Topics.Count(); ++i)
+        size += d.Topics.Get(i)->Text.size() + 512;
+    QByteArray out;
+    out.reserve(size);
+
+    auto flag = [](bool b) { return b ? QByteArrayView("1") : QByteArrayView("0"); };
+    appendLine(out, "[PROJECT]");
+    appendLine(out, "12");
+    appendLine(out, "TITLE=" + d.HelpTitle.bytes());
+    appendLine(out, "HELP=" + d.HelpFile.bytes());
+    appendLine(out, "CNT=" + d.ContentsFile.bytes());
+    appendLine(out, "COPYRIGHT=" + d.Copyright.bytes());
+    appendLine(out, "CITATION=" + d.Citation.bytes());
+    appendLine(out, "CONTENTS=" + d.DefaultTopic.bytes());
+    appendLine(out, "COMPRESS=" + flag(d.Compress).toByteArray());
+    appendLine(out, "ERROR=" + flag(d.ShowErrorLog).toByteArray());
+    appendLine(out, "SHOW=" + flag(d.ShowHelp).toByteArray());
+    appendLine(out, "INCLUDE=" + d.IncludeTag.bytes());
+    appendLine(out, "EXCLUDE=" + d.ExcludeTag.bytes());
+    appendLine(out, "TEMPLATE=" + d.TopicTemplate.bytes());
+    appendLine(out, "HTMLPATH=" + d.HtmlPath);
+    appendSection(out, "[WINDOWS]", d.WindowDefs);
+    appendSection(out, "[CONFIG]", d.ConfigMacros);
+    appendSection(out, "[BMPROOTS]", d.BitmapRoots);
+    appendSection(out, "[FILES]", d.RtfFiles);
+    appendLine(out, "[TOPICS]");
+
+    for (int i = 0; i < d.Topics.Count(); ++i) {
+        const TTopic& t = *d.Topics.Get(i);
+        appendLine(out, "C=" + QByteArray::number(t.Number));
+        appendLine(out, "A=" + t.ContextString.bytes());
+        appendLine(out, "T=" + t.Title.bytes());
+        appendLine(out, "K=" + t.Keywords.bytes());
+        appendLine(out, "O=" + t.AKeywords.bytes());
+        appendLine(out, "B=" + t.BuildTag.bytes());
+        appendLine(out, "S=" + t.BrowseSeq.bytes());
+        appendLine(out, "W=" + t.Window.bytes());
+        appendLine(out, "M=" + t.EntryMacro.bytes());
+        appendLine(out, "X=" + t.Comment.bytes());
+        out.append(t.Text);
+        // The terminator must start a line of its own, or the reader would
+        // take the next record as more text.
+        if (!t.Text.isEmpty() && !endsWithLineBreak(t.Text))
+            out.append("\r\n", 2);
+        appendLine(out, "~");
+    }
+    return out;
+}
+
+QString readProjectFile(const QString& path, TProjectData& out)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("Cannot open file %1").arg(path);
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return QStringLiteral("Cannot read file %1: %2").arg(path, file.errorString());
+    return parseProject(bytes, out);
+}
+
+QString writeProjectFile(const QString& path, const TProjectData& data)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("Cannot create file %1").arg(path);
+    const QByteArray bytes = serializeProject(data);
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return QStringLiteral("Cannot write file %1: %2").arg(path, file.errorString());
+    return QString();
+}

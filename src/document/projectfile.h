@@ -1,0 +1,25 @@
+#pragma once
+
+#include "document/project.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The .qlp project file: CR LF lines in the ANSI code page; a header of keys
+// and counted sections, then one record per topic (one-letter keys, the raw
+// RTF text, a "~" terminator line).
+
+// Parses the bytes of a project file into `out`, which should be fresh.
+// Returns an empty string on success, else the message for the user.
+QString parseProject(QByteArrayView bytes, TProjectData& out);
+
+// The bytes of the project file for the data.
+QByteArray serializeProject(const TProjectData& data);
+
+// Reads the file at `path` into `out`. Returns an empty string or the message.
+QString readProjectFile(const QString& path, TProjectData& out);
+
+// Writes the file at `path` through a temporary file beside it that replaces
+// the old file only once it was written completely. Returns an empty string
+// or the message ("Cannot create file %s" when the file cannot be made).
+QString writeProjectFile(const QString& path, const TProjectData& data);

@@ -1,0 +1,58 @@
+#include "topic.h"
+
+#include <algorithm>
+
+QByteArray defaultContextString(qint32 number)
+{
+    return QByteArrayLiteral("qlry") + QByteArray::number(number);
+}
+
+void TTopic::SetNumber(qint32 newNumber)
+{
+    if (newNumber == Number)
+        return;
+    if (ContextString == defaultContextString(Number))
+        ContextString = defaultContextString(newNumber);
+    Number = newNumber;
+}
+
+int TTopicList::Add(std::unique_ptr<TTopic> topic)
+{
+    m_topics.push_back(std::move(topic));
+    return Count() - 1;
+}
+
+void TTopicList::Delete(int position)
+{
+    m_topics.erase(m_topics.begin() + position);
+}
+
+void TTopicList::Sort(const std::function<int(const TTopic&, const TTopic&)>& compare)
+{
+    std::sort(m_topics.begin(), m_topics.end(),
+              [&](const auto& a, const auto& b) { return compare(*a, *b) < 0; });
+}
+
+int TTopicList::FindTopicByNumber(qint32 number) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (m_topics[size_t(i)]->Number == number)
+            return i;
+    return -1;
+}
+
+int TTopicList::FindTopicByContext(QByteArrayView context) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (m_topics[size_t(i)]->ContextString == context)
+            return i;
+    return -1;
+}
+
+qint32 TTopicList::MaxNumber() const
+{
+    qint32 max = 0;
+    for (const auto& t : m_topics)
+        max = std::max(max, t->Number);
+    return max;
+}

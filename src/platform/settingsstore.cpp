@@ -1,0 +1,50 @@
+#include "settingsstore.h"
+
+#include <QSettings>
+
+QtSettingsStore::QtSettingsStore()
+    : m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                             QStringLiteral("Quillory"), QStringLiteral("Quillory")))
+{
+}
+
+QtSettingsStore::QtSettingsStore(const QString& iniFile)
+    : m_settings(std::make_unique<QSettings>(iniFile, QSettings::IniFormat))
+{
+}
+
+QtSettingsStore::~QtSettingsStore() = default;
+
+bool QtSettingsStore::contains(const QString& key) const
+{
+    return m_settings->contains(key);
+}
+
+QString QtSettingsStore::value(const QString& key, const QString& defaultValue) const
+{
+    const QVariant v = m_settings->value(key);
+    return v.isValid() ? v.toString() : defaultValue;
+}
+
+void QtSettingsStore::setValue(const QString& key, const QString& value)
+{
+    m_settings->setValue(key, value);
+}
+
+void QtSettingsStore::remove(const QString& key)
+{
+    m_settings->remove(key);
+}
+
+QStringList QtSettingsStore::valueNames(const QString& group) const
+{
+    m_settings->beginGroup(group);
+    const QStringList keys = m_settings->childKeys();
+    m_settings->endGroup();
+    return keys;
+}
+
+void QtSettingsStore::sync()
+{
+    m_settings->sync();
+}

@@ -1,0 +1,130 @@
+#include "platform/ansicodec.h"
+#include "platform/qtprompter.h"
+#include "scriptedprompter.h"
+
+#include <QTest>
+
+class TestPlatform : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void ansiDecode_data();
+    void ansiDecode();
+    void ansiEncode_data();
+    void ansiEncode();
+    void ansiEveryByteRoundTrips();
+    void settingsStoreKeepsStringsAcrossRuns();
+    void scriptedPrompterAnswersInOrder();
+    void scriptedPrompterFailsOnUnexpectedQuestion();
+    void qtFilterFromProgramForm();
+};
+
+void TestPlatform::ansiDecode_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ascii") << QByteArray("Help 1") << QStringLiteral("Help 1");
+    QTest::newRow("euro") << QByteArray("\x80") << QString(QChar(0x20AC));
+    QTest::newRow("quotes") << QByteArray("\x93x\x94") << QStringLiteral("\u201Cx\u201D");
+    QTest::newRow("latin1 range") << QByteArray("caf\xe9") << QStringLiteral("caf\u00E9");
+    QTest::newRow("undefined byte") << QByteArray("\x81") << QString(QChar(0x81));
+    QTest::newRow("nul kept") << QByteArray("a\0b", 3) << QString::fromUtf16(u"a\0b", 3);
+}
+
+void TestPlatform::ansiDecode()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(ansi::decode(bytes), text);
+}
+
+void TestPlatform::ansiEncode_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("ascii") << QStringLiteral("abc") << QByteArray("abc");
+    QTest::newRow("euro and dash") << QStringLiteral("\u20AC\u2014") << QByteArray("\x80\x97");
+    QTest::newRow("e acute") << QStringLiteral("\u00E9") << QByteArray("\xe9");
+    QTest::newRow("greek") << QStringLiteral("\u03A9x") << QByteArray("?x");
+    QTest::newRow("cjk") << QStringLiteral("\u4E2D") << QByteArray("?");
+    QTest::newRow("surrogate pair is one character")
+        << QString::fromUtf16(u"a\U0001F600b") << QByteArray("a?b");
+    QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << QByteArray("?");
+}
+
+void TestPlatform::ansiEncode()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(ansi::encode(text), bytes);
+}
+
+void TestPlatform::ansiEveryByteRoundTrips()
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    QCOMPARE(ansi::encode(ansi::decode(all)), all);
+}
+
+void TestPlatform::settingsStoreKeepsStringsAcrossRuns()
+{
+    TempSettings settings;
+    SettingsStore& s = settings.store();
+    QVERIFY(!s.contains(QStringLiteral("compiler")));
+    QCOMPARE(s.value(QStringLiteral("compiler"), QStringLiteral("dflt")), QStringLiteral("dflt"));
+    s.setValue(QStringLiteral("compiler"), QStringLiteral("C:\\hcw\\HCRTF.EXE"));
+    s.setValue(QStringLiteral("Toolbars/MainTbar/Visible"), QStringLiteral("1"));
+    s.setValue(QStringLiteral("Toolbars/MainTbar/DockRow"), QStringLiteral("0"));
+    s.setValue(QStringLiteral("Toolbars/TextTbar/Visible"), QStringLiteral("0"));
+
+    settings.reopen();
+    SettingsStore& again = settings.store();
+    QCOMPARE(again.value(QStringLiteral("compiler")), QStringLiteral("C:\\hcw\\HCRTF.EXE"));
+    QStringList names = again.valueNames(QStringLiteral("Toolbars/MainTbar"));
+    names.sort();
+    QCOMPARE(names, QStringList({QStringLiteral("DockRow"), QStringLiteral("Visible")}));
+    again.remove(QStringLiteral("Toolbars/MainTbar"));
+    QVERIFY(!again.contains(QStringLiteral("Toolbars/MainTbar/Visible")));
+    QCOMPARE(again.value(QStringLiteral("Toolbars/TextTbar/Visible")), QStringLiteral("0"));
+}
+
+void TestPlatform::scriptedPrompterAnswersInOrder()
+{
+    ScriptedPrompter p;
+    p.answerMessage(Prompter::No).answerInput(QStringLiteral("42")).answerSaveFile(std::nullopt);
+    Prompter& prompter = p;
+    QCOMPARE(prompter.message(QStringLiteral("Save changes to x?"), QStringLiteral("Quillory"),
+                              Prompter::Yes | Prompter::No | Prompter::Cancel,
+                              Prompter::Icon::Question),
+             Prompter::No);
+    QCOMPARE(prompter.inputBox(QStringLiteral("Quillory"), QStringLiteral("Enter topic ID:"),
+                               QStringLiteral("10")),
+             std::optional<QString>(QStringLiteral("42")));
+    QCOMPARE(prompter.saveFile(Prompter::FileDialog{QStringLiteral("Save Project As..."), {}, {}, {}, {}}), std::nullopt);
+    QVERIFY(p.allAnswered());
+    QCOMPARE(p.asked(), QStringList({QStringLiteral("message: Quillory: Save changes to x?"),
+                                     QStringLiteral("input: Quillory: Enter topic ID: [10]"),
+                                     QStringLiteral("save: Save Project As...")}));
+    QCOMPARE(p.lastIcon(), Prompter::Icon::Question);
+}
+
+void TestPlatform::scriptedPrompterFailsOnUnexpectedQuestion()
+{
+    ScriptedPrompter p;
+    p.answerOpenFile(QStringLiteral("a.qlp"));
+    QEXPECT_FAIL("", "a message box was not in the script", Continue);
+    const auto answer = p.message(QStringLiteral("Hello"), QStringLiteral("Quillory"),
+                                  Prompter::Yes | Prompter::No, Prompter::Icon::Question);
+    QCOMPARE(answer, Prompter::No); // answered as if cancelled
+}
+
+void TestPlatform::qtFilterFromProgramForm()
+{
+    QCOMPARE(QtPrompter::qtFilter(QStringLiteral("Quillory Project  (*.qlp)|*.qlp")),
+             QStringLiteral("Quillory Project  (*.qlp) (*.qlp)"));
+    QCOMPARE(QtPrompter::qtFilter(QStringLiteral("Bitmaps|*.bmp;*.dib|All files|*.*")),
+             QStringLiteral("Bitmaps (*.bmp *.dib);;All files (*.*)"));
+}
+
+QTEST_GUILESS_MAIN(TestPlatform)
+#include "tst_platform.moc"
