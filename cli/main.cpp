@@ -22,10 +22,13 @@ void err(const QString& line)
     std::fputs(qPrintable(line + QLatin1Char('\n')), stderr);
 }
 
+const char* const kUsage = "usage: quillory-build PROJECT.qlp ACTION\n"
+                          "actions:\n"
+                          "  --save FILE    read the project and write it to FILE\n";
+
 int usage(const QString& problem)
 {
-    err(QStringLiteral("quillory-build: ") + problem);
-    err(QStringLiteral("usage: quillory-build PROJECT.qlp --save FILE"));
+    err(QStringLiteral("quillory-build: ") + problem + QStringLiteral(" (see --help)"));
     return Usage;
 }
 
@@ -35,6 +38,10 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
+    if (args.contains(QLatin1String("--help"))) {
+        std::fputs(kUsage, stdout);
+        return Success;
+    }
     if (args.isEmpty())
         return usage(QStringLiteral("no project file given"));
     const QString projectPath = args.takeFirst();
