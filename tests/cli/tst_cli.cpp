@@ -58,10 +58,10 @@ void TestCli::failures_data()
         << QByteArray("cannot read project %1: 'on' is not a valid integer value");
     QTest::newRow("unknown option") << QByteArray("[PROJECT]\r\n")
                                     << QStringList{QStringLiteral("--frobnicate")}
-                                    << QByteArray("unknown option --frobnicate");
+                                    << QByteArray("unknown option --frobnicate (see --help)");
     QTest::newRow("operand missing") << QByteArray("[PROJECT]\r\n")
                                      << QStringList{QStringLiteral("--save")}
-                                     << QByteArray("--save needs a file name");
+                                     << QByteArray("--save needs a file name (see --help)");
 }
 
 void TestCli::failures()
@@ -78,8 +78,8 @@ void TestCli::failures()
     }
     const Run r = runCli(QStringList{path} + options);
     QCOMPARE(r.exitCode, 2);
-    const QByteArray firstLine = r.err.split('\n').value(0);
-    QCOMPARE(firstLine, "quillory-build: " + QString::fromLatin1(message).arg(path).toLocal8Bit());
+    // One line naming the problem (and the file, when it is the project).
+    QCOMPARE(r.err, "quillory-build: " + QString::fromLatin1(message).arg(path).toLocal8Bit() + '\n');
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("x.qlp"))));
 }
 
