@@ -1,5 +1,6 @@
 #include "projectfile.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QSaveFile>
 #include <cstring>
@@ -59,14 +60,19 @@ public:
         const char* cr = static_cast<const char*>(std::memchr(start, '\r', rest));
         if (!cr) {
             m_pos = m_data.size();
+            m_crlf = false;
             return QByteArrayView(start, qsizetype(rest));
         }
         const qsizetype length = cr - start;
         m_pos += length + 1;
-        if (m_pos < m_data.size() && m_data[m_pos] == '\n')
+        m_crlf = m_pos < m_data.size() && m_data[m_pos] == '\n';
+        if (m_crlf)
             ++m_pos;
         return QByteArrayView(start, length);
     }
+
+    // Whether the line last returned ended with CR LF (not CR alone or the end).
+    bool lastEndedWithCrLf() const { return m_crlf; }
 
     // Skips characters of code 32 or less; true when nothing else remains.
     bool skipBlanksAtEnd()
@@ -79,6 +85,7 @@ public:
 private:
     QByteArrayView m_data;
     qsizetype m_pos = 0;
+    bool m_crlf = false;
 };
 
 QList<QByteArrayView> readHeader(LineReader& in, bool& topicsFollow)
@@ -156,19 +163,42 @@ bool readTopic(LineReader& in, QByteArrayView& line, TTopic& topic)
             case 'M': topic.EntryMacro = value; break;
             case 'X': topic.Comment = value; break;
             case '~': finished = true; break;
-            case '{':
+            case '{': {
                 finished = true;
-                while (line.isEmpty() || (line[0] != '~' && line[0] != '\0')) {
-                    text.append(line);
+                // While every line ends in CR LF the text is the file's own
+                // bytes, taken in one piece; otherwise each line gets its CR LF.
+                const char* start = line.data();
+                qsizetype cleanEnd = 0; // bytes of `start` taken verbatim so far
+                bool clean = true;
+                auto collect = [&](QByteArrayView l) {
+                    if (clean && l.data() == start + cleanEnd && in.lastEndedWithCrLf()) {
+                        cleanEnd += l.size() + 2;
+                        return;
+                    }
+                    if (clean) {
+                        clean = false;
+                        text = QByteArray(start, cleanEnd);
+                    }
+                    text.append(l);
                     text.append("\r\n", 2);
+                };
+                auto finishText = [&] {
+                    if (clean)
+                        text = QByteArray(start, cleanEnd);
+                };
+                while (line.isEmpty() || (line[0] != '~' && line[0] != '\0')) {
+                    collect(line);
                     const auto next = in.next();
                     if (!next) {
+                        finishText();
                         topic.Text = std::move(text);
                         return false;
                     }
                     line = *next;
                 }
+                finishText();
                 break;
+            }
             default: break;
             }
         } else if (line == "~") {
@@ -228,23 +258,63 @@ void parseInto(QByteArrayView bytes, TProjectData& out)
     }
 }
 
-void appendLine(QByteArray& out, QByteArrayView text)
-{
-    out.append(text);
-    out.append("\r\n", 2);
-}
+// Collects output in a buffer of moderate size and hands it to the device
+// in large pieces: no copy of the whole file in memory, few system calls.
+class ChunkWriter {
+public:
+    explicit ChunkWriter(QIODevice& device) : m_device(device) { m_buffer.reserve(Chunk + 4096); }
 
-void appendSection(QByteArray& out, QByteArrayView name, const QByteArrayList& entries)
+    void raw(QByteArrayView bytes)
+    {
+        if (m_buffer.size() + bytes.size() > Chunk)
+            flush();
+        if (bytes.size() > Chunk)
+            put(bytes);
+        else
+            m_buffer.append(bytes);
+    }
+    void line(QByteArrayView text)
+    {
+        raw(text);
+        raw("\r\n");
+    }
+    void line(QByteArrayView key, QByteArrayView value)
+    {
+        raw(key);
+        line(value);
+    }
+    // True when everything reached the device.
+    bool flush()
+    {
+        put(m_buffer);
+        m_buffer.clear();
+        return m_ok;
+    }
+
+private:
+    static constexpr qsizetype Chunk = 1 << 18;
+    void put(QByteArrayView bytes)
+    {
+        if (m_ok && !bytes.isEmpty())
+            m_ok = m_device.write(bytes.data(), bytes.size()) == bytes.size();
+    }
+
+    QIODevice& m_device;
+    QByteArray m_buffer;
+    bool m_ok = true;
+};
+
+void writeSection(ChunkWriter& out, QByteArrayView name, const QByteArrayList& entries)
 {
     // An empty entry would be skipped by the reader and shift the ones after it.
     qsizetype count = 0;
     for (const QByteArray& e : entries)
         count += e.isEmpty() ? 0 : 1;
-    appendLine(out, name);
-    appendLine(out, QByteArray::number(count));
+    out.line(name);
+    out.line(QByteArray::number(count));
     for (const QByteArray& e : entries)
         if (!e.isEmpty())
-            appendLine(out, e);
+            out.line(e);
 }
 
 bool endsWithLineBreak(const QByteArray& text)
@@ -264,56 +334,60 @@ QString parseProject(QByteArrayView bytes, TProjectData& out)
     return QString();
 }
 
-QByteArray serializeProject(const TProjectData& d)
+bool writeProject(const TProjectData& d, QIODevice& device)
 {
-    qsizetype size = 4096;
-    for (int i = 0; i < d.Topics.Count(); ++i)
-        size += d.Topics.Get(i)->Text.size() + 512;
-    QByteArray out;
-    out.reserve(size);
-
+    ChunkWriter out(device);
     auto flag = [](bool b) { return b ? QByteArrayView("1") : QByteArrayView("0"); };
-    appendLine(out, "[PROJECT]");
-    appendLine(out, "12");
-    appendLine(out, "TITLE=" + d.HelpTitle.bytes());
-    appendLine(out, "HELP=" + d.HelpFile.bytes());
-    appendLine(out, "CNT=" + d.ContentsFile.bytes());
-    appendLine(out, "COPYRIGHT=" + d.Copyright.bytes());
-    appendLine(out, "CITATION=" + d.Citation.bytes());
-    appendLine(out, "CONTENTS=" + d.DefaultTopic.bytes());
-    appendLine(out, "COMPRESS=" + flag(d.Compress).toByteArray());
-    appendLine(out, "ERROR=" + flag(d.ShowErrorLog).toByteArray());
-    appendLine(out, "SHOW=" + flag(d.ShowHelp).toByteArray());
-    appendLine(out, "INCLUDE=" + d.IncludeTag.bytes());
-    appendLine(out, "EXCLUDE=" + d.ExcludeTag.bytes());
-    appendLine(out, "TEMPLATE=" + d.TopicTemplate.bytes());
-    appendLine(out, "HTMLPATH=" + d.HtmlPath);
-    appendSection(out, "[WINDOWS]", d.WindowDefs);
-    appendSection(out, "[CONFIG]", d.ConfigMacros);
-    appendSection(out, "[BMPROOTS]", d.BitmapRoots);
-    appendSection(out, "[FILES]", d.RtfFiles);
-    appendLine(out, "[TOPICS]");
+    out.line("[PROJECT]");
+    out.line("12");
+    out.line("TITLE=", d.HelpTitle.bytes());
+    out.line("HELP=", d.HelpFile.bytes());
+    out.line("CNT=", d.ContentsFile.bytes());
+    out.line("COPYRIGHT=", d.Copyright.bytes());
+    out.line("CITATION=", d.Citation.bytes());
+    out.line("CONTENTS=", d.DefaultTopic.bytes());
+    out.line("COMPRESS=", flag(d.Compress));
+    out.line("ERROR=", flag(d.ShowErrorLog));
+    out.line("SHOW=", flag(d.ShowHelp));
+    out.line("INCLUDE=", d.IncludeTag.bytes());
+    out.line("EXCLUDE=", d.ExcludeTag.bytes());
+    out.line("TEMPLATE=", d.TopicTemplate.bytes());
+    out.line("HTMLPATH=", d.HtmlPath);
+    writeSection(out, "[WINDOWS]", d.WindowDefs);
+    writeSection(out, "[CONFIG]", d.ConfigMacros);
+    writeSection(out, "[BMPROOTS]", d.BitmapRoots);
+    writeSection(out, "[FILES]", d.RtfFiles);
+    out.line("[TOPICS]");
 
     for (int i = 0; i < d.Topics.Count(); ++i) {
         const TTopic& t = *d.Topics.Get(i);
-        appendLine(out, "C=" + QByteArray::number(t.Number));
-        appendLine(out, "A=" + t.ContextString.bytes());
-        appendLine(out, "T=" + t.Title.bytes());
-        appendLine(out, "K=" + t.Keywords.bytes());
-        appendLine(out, "O=" + t.AKeywords.bytes());
-        appendLine(out, "B=" + t.BuildTag.bytes());
-        appendLine(out, "S=" + t.BrowseSeq.bytes());
-        appendLine(out, "W=" + t.Window.bytes());
-        appendLine(out, "M=" + t.EntryMacro.bytes());
-        appendLine(out, "X=" + t.Comment.bytes());
-        out.append(t.Text);
+        out.line("C=", QByteArray::number(t.Number));
+        out.line("A=", t.ContextString.bytes());
+        out.line("T=", t.Title.bytes());
+        out.line("K=", t.Keywords.bytes());
+        out.line("O=", t.AKeywords.bytes());
+        out.line("B=", t.BuildTag.bytes());
+        out.line("S=", t.BrowseSeq.bytes());
+        out.line("W=", t.Window.bytes());
+        out.line("M=", t.EntryMacro.bytes());
+        out.line("X=", t.Comment.bytes());
+        out.raw(t.Text);
         // The terminator must start a line of its own, or the reader would
         // take the next record as more text.
         if (!t.Text.isEmpty() && !endsWithLineBreak(t.Text))
-            out.append("\r\n", 2);
-        appendLine(out, "~");
+            out.raw("\r\n");
+        out.line("~");
     }
-    return out;
+    return out.flush();
+}
+
+QByteArray serializeProject(const TProjectData& d)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    writeProject(d, buffer);
+    return bytes;
 }
 
 QString readProjectFile(const QString& path, TProjectData& out)
@@ -321,6 +395,11 @@ QString readProjectFile(const QString& path, TProjectData& out)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("Cannot open file %1").arg(path);
+    // Parse straight from a mapping of the file where the system allows it.
+    if (file.size() > 0) {
+        if (const uchar* mapped = file.map(0, file.size()))
+            return parseProject(QByteArrayView(mapped, file.size()), out);
+    }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return QStringLiteral("Cannot read file %1: %2").arg(path, file.errorString());
@@ -332,8 +411,7 @@ QString writeProjectFile(const QString& path, const TProjectData& data)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return QStringLiteral("Cannot create file %1").arg(path);
-    const QByteArray bytes = serializeProject(data);
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (!writeProject(data, file) || !file.commit())
         return QStringLiteral("Cannot write file %1: %2").arg(path, file.errorString());
     return QString();
 }

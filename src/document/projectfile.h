@@ -3,6 +3,7 @@
 #include "document/project.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
 // The .qlp project file: CR LF lines in the ANSI code page; a header of keys
@@ -12,6 +13,9 @@
 // Parses the bytes of a project file into `out`, which should be fresh.
 // Returns an empty string on success, else the message for the user.
 QString parseProject(QByteArrayView bytes, TProjectData& out);
+
+// Writes the project file for the data to a device; false when a write failed.
+bool writeProject(const TProjectData& data, QIODevice& device);
 
 // The bytes of the project file for the data.
 QByteArray serializeProject(const TProjectData& data);
