@@ -36,7 +36,7 @@ int main(int argc, char** argv)
         list->addItem(QString::number(t->Number) + QLatin1Char('\t') + ansi::decode(t->Title.bytes()));
     }
     window.setWindowTitle(doc.Caption());
-    window.statusBar()->showMessage(QObject::tr("%n topic(s)", nullptr, doc.Topics.Count()));
+    window.statusBar()->showMessage(QStringLiteral("%1 topics").arg(doc.Topics.Count()));
     window.show();
     return app.exec();
 }
