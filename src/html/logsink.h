@@ -1,0 +1,6 @@
+#pragma once
+
+// The log sink is shared by every build.
+#include "platform/logsink.h"
+
+using CollectingLogSink = LogLines;
