@@ -12,7 +12,8 @@
 #include <string>
 #endif
 
-namespace {
+namespace
+{
 
 #ifndef Q_OS_WIN
 // A Windows executable, which needs wine here. A script or native program
@@ -75,21 +76,20 @@ bool RunAndWait(const QString& program, const QString& workingFolder, const QStr
 #ifdef Q_OS_WIN
     // CreateProcess may write into the command line, so it lives in a buffer
     // of its own for as long as the process object does.
-    auto commandLine = std::make_shared<std::wstring>(
-        WindowsCommandLine(program, arguments).toStdWString());
+    auto commandLine =
+        std::make_shared<std::wstring>(WindowsCommandLine(program, arguments).toStdWString());
     process.setProgram(program);
-    process.setCreateProcessArgumentsModifier(
-        [commandLine, show](QProcess::CreateProcessArguments* args) {
-            args->applicationName = nullptr; // the program comes from the command line
-            args->arguments = commandLine->data();
-            args->inheritHandles = false;
-            args->flags &= ~DWORD(CREATE_NO_WINDOW);
-            args->flags |= CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS;
-            args->startupInfo->dwFlags &= ~DWORD(STARTF_USESTDHANDLES);
-            args->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
-            args->startupInfo->wShowWindow =
-                WORD(show == ShowState::Hidden ? SW_HIDE : SW_SHOWNORMAL);
-        });
+    process.setCreateProcessArgumentsModifier([commandLine,
+                                               show](QProcess::CreateProcessArguments* args) {
+        args->applicationName = nullptr; // the program comes from the command line
+        args->arguments = commandLine->data();
+        args->inheritHandles = false;
+        args->flags &= ~DWORD(CREATE_NO_WINDOW);
+        args->flags |= CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS;
+        args->startupInfo->dwFlags &= ~DWORD(STARTF_USESTDHANDLES);
+        args->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
+        args->startupInfo->wShowWindow = WORD(show == ShowState::Hidden ? SW_HIDE : SW_SHOWNORMAL);
+    });
 #else
     Q_UNUSED(show);
     const QString local = toLocalPath(program);
@@ -155,8 +155,8 @@ bool ShowHelpViewer(const QString& helpFile, qint32 contextNumber, quintptr owne
     Q_UNUSED(ownerWindow);
     const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
     if (wine.isEmpty())
-        return fail(QStringLiteral("cannot show %1: wine (for winhlp32) is not installed")
-                        .arg(helpFile));
+        return fail(
+            QStringLiteral("cannot show %1: wine (for winhlp32) is not installed").arg(helpFile));
     // winhlp32 runs in the file's folder and gets the bare name, so that no
     // Unix path has to pass through the Windows side.
     const QFileInfo info(toLocalPath(helpFile));

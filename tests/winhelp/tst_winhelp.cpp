@@ -1,0 +1,730 @@
+#include "platform/process.h"
+#include "winhelp/helpproject.h"
+#include "winhelp/topicrtf.h"
+#include "winhelp/winhelpbuild.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace
+{
+
+const QByteArray kFonts = "{\\f0\\fswiss Arial;}{\\f1\\fmodern Courier New;}";
+const QByteArray kColours = "\\red0\\green0\\blue0;\\red255\\green0\\blue0;";
+
+// A topic text in the editor's layout: the two table lines, the first
+// paragraph on the \deflang line, each further one after "\par ".
+QByteArray topicRtf(const QByteArrayList& paragraphs, const QByteArray& fonts = kFonts,
+                    const QByteArray& colours = kColours)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl" + fonts + "}\r\n{\\colortbl" +
+                     colours + "}\r\n\\deflang1033\\pard\\plain\\f0\\fs22 " + paragraphs.value(0);
+    for (qsizetype i = 1; i < paragraphs.size(); ++i)
+        rtf += "\r\n\\par " + paragraphs[i];
+    return rtf + "\r\n\\par }\r\n";
+}
+
+TTopic& addTopic(TTopicList& topics, qint32 number, const QByteArray& context,
+                 const QByteArray& title, const QByteArray& keywords, const QByteArray& text)
+{
+    auto topic = std::make_unique<TTopic>();
+    topic->SetNumber(number);
+    topic->ContextString = context;
+    topic->Title = title;
+    topic->Keywords = keywords;
+    topic->Text = text;
+    TTopic& ref = *topic;
+    topics.Add(std::move(topic));
+    return ref;
+}
+
+QByteArray joined(const QByteArrayList& lines)
+{
+    QByteArray out;
+    for (const QByteArray& line : lines)
+        out += line + "\r\n";
+    return out;
+}
+
+// Two topics: the first with the standard tables, the second as given.
+QByteArrayList twoTopicFile(const QByteArray& secondText, LogLines& log)
+{
+    TTopicList topics;
+    addTopic(topics, 10, "a", "A", "k", topicRtf({"one"}));
+    addTopic(topics, 20, "b", "B", "k", secondText);
+    return buildTopicFile(topics, log);
+}
+
+} // namespace
+
+class TestWinHelp : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void splitLines_data();
+    void splitLines();
+    void escapeHighChars();
+    void replaceAll_data();
+    void replaceAll();
+
+    void oneTopicProject();
+    void furtherTopicsFootnoteOrder();
+    void defaultContextAndKeywordWarning();
+    void fontMerge_data();
+    void fontMerge();
+    void twelveColours();
+    void missingTablesAreLogged();
+    void keepRegion_data();
+    void keepRegion();
+    void keepRegionInFurtherTopic();
+    void hotspots_data();
+    void hotspots();
+    void hrefWithoutNumberStopsTheBuild_data();
+    void hrefWithoutNumberStopsTheBuild();
+
+    void helpProjectMinimal();
+    void helpProjectFull();
+    void helpFilePath_data();
+    void helpFilePath();
+
+    void buildRunsStandInCompiler();
+    void failedBuildLeavesNothing();
+    void runAndWait();
+    void tempFolder();
+};
+
+void TestWinHelp::splitLines_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArrayList>("lines");
+    QTest::newRow("crlf") << QByteArray("a\r\nb\r\n") << QByteArrayList{"a", "b"};
+    QTest::newRow("cr and lf") << QByteArray("a\rb\nc") << QByteArrayList{"a", "b", "c"};
+    QTest::newRow("lf cr is two breaks") << QByteArray("a\n\rb") << QByteArrayList{"a", "", "b"};
+    QTest::newRow("empty line kept") << QByteArray("a\r\n\r\nb") << QByteArrayList{"a", "", "b"};
+    QTest::newRow("nul ends the text") << QByteArray("a\r\n\0~x\r\n", 8) << QByteArrayList{"a"};
+    QTest::newRow("empty") << QByteArray() << QByteArrayList{};
+}
+
+void TestWinHelp::splitLines()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArrayList, lines);
+    QCOMPARE(::splitLines(text), lines);
+}
+
+void TestWinHelp::escapeHighChars()
+{
+    QCOMPARE(EscapeHighChars("Caf\xe9 {\\b} \x80\xff~"), QByteArray("Caf\\'E9 {\\b} \\'80\\'FF~"));
+}
+
+void TestWinHelp::replaceAll_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<QByteArray>("replacement");
+    QTest::addColumn<QByteArray>("result");
+    QTest::newRow("each occurrence") << QByteArray("\\f~1\\b\\f~22") << QByteArray("\\f~")
+                                     << QByteArray("\\f") << QByteArray("\\f1\\b\\f22");
+    // Each replacement completes the next occurrence, as a search from the
+    // start of the line finds.
+    QTest::newRow("replacement completes another")
+        << QByteArray("x\\f~~~3") << QByteArray("\\f~") << QByteArray("\\f") << QByteArray("x\\f3");
+    QTest::newRow("occurrence begins in the replacement")
+        << QByteArray("\\f1\\f1\\fs22") << QByteArray("\\f1\\") << QByteArray("\\f~0\\")
+        << QByteArray("\\f~0\\f~0\\fs22");
+    QTest::newRow("replacement holds the pattern")
+        << QByteArray("aXa") << QByteArray("a") << QByteArray("aa") << QByteArray("aaXaa");
+    QTest::newRow("absent") << QByteArray("plain") << QByteArray("\\f~") << QByteArray("\\f")
+                            << QByteArray("plain");
+}
+
+void TestWinHelp::replaceAll()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QByteArray, pattern);
+    QFETCH(QByteArray, replacement);
+    QFETCH(QByteArray, result);
+    ReplaceAll(line, pattern, replacement);
+    QCOMPARE(line, result);
+}
+
+void TestWinHelp::oneTopicProject()
+{
+    TTopicList topics;
+    TTopic& t = addTopic(topics, 10, "intro", "Welcome", "start;intro",
+                         topicRtf({"Hello \\b world", "Bye"},
+                                  "{\\f0\\fswiss Arial;}{\\f1\\froman\\fcharset2 Symbol;}"));
+    t.AKeywords = "overview";
+    t.BuildTag = "draft";
+    t.BrowseSeq = "main:010";
+    t.Window = "main";
+    t.EntryMacro = "CloseWindow()";
+    LogLines log;
+    const QByteArrayList lines = buildTopicFile(topics, log);
+    QCOMPARE(joined(lines),
+             QByteArray("{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fswiss Arial;}"
+                        "{\\f1\\froman Symbol;}}\r\n"
+                        "{\\colortbl\\red0\\green0\\blue0;\\red255\\green0\\blue0;}\r\n"
+                        "*{\\footnote draft} \r\n"
+                        "!{\\footnote CloseWindow()} \r\n"
+                        "+{\\footnote main:010} \r\n"
+                        "#{\\footnote intro} \r\n"
+                        "${\\footnote Welcome} \r\n"
+                        "K{\\footnote  start;intro} \r\n"
+                        "A{\\footnote overview} \r\n"
+                        ">{\\footnote main} \r\n"
+                        "\\deflang1033\\pard\\plain\\f0\\fs22 Hello \\b world\r\n"
+                        "\\par Bye\r\n"
+                        "\\par }\r\n"));
+    QCOMPARE(log.lines, QByteArrayList{});
+}
+
+void TestWinHelp::furtherTopicsFootnoteOrder()
+{
+    TTopicList topics;
+    addTopic(topics, 10, "a", "A", "k", topicRtf({"one"}));
+    TTopic& t = addTopic(topics, 20, "b\xe9", "Caf\xe9", "k\xe9", topicRtf({"two"}));
+    t.AKeywords = "ak";
+    t.BuildTag = "tag";
+    t.BrowseSeq = "seq";
+    t.Window = "win";
+    t.EntryMacro = "M()";
+    LogLines log;
+    QCOMPARE(joined(buildTopicFile(topics, log)),
+             QByteArray("{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl" + kFonts +
+                        "}\r\n"
+                        "{\\colortbl" +
+                        kColours +
+                        "}\r\n"
+                        "#{\\footnote a} \r\n"
+                        "${\\footnote A} \r\n"
+                        "K{\\footnote  k} \r\n"
+                        "\\deflang1033\\pard\\plain\\f0\\fs22 one\r\n"
+                        "\\par \r\n"
+                        "\\page\r\n"
+                        "*{\\footnote tag} \r\n"
+                        "#{\\footnote b\\'E9} \r\n"
+                        "${\\footnote Caf\\'E9} \r\n"
+                        "K{\\footnote  k\\'E9} \r\n"
+                        "A{\\footnote ak} \r\n"
+                        ">{\\footnote win} \r\n"
+                        "+{\\footnote seq} \r\n"
+                        "!{\\footnote M()} \r\n"
+                        "\\deflang1033\\pard\\plain\\f0\\fs22 two\r\n"
+                        "\\par }\r\n"));
+}
+
+void TestWinHelp::defaultContextAndKeywordWarning()
+{
+    TTopicList topics;
+    addTopic(topics, 10, "", "First", "", topicRtf({"[href=7]"}));
+    TTopic& second = addTopic(topics, 7, "", "Caf\xe9", "", topicRtf({"x"}));
+    addTopic(topics, 8, "c", "Kept", "k", topicRtf({"y"}));
+    LogLines log;
+    const QByteArrayList lines = buildTopicFile(topics, log);
+    QCOMPARE(topics.Get(0)->ContextString.bytes(), QByteArray("qlry10"));
+    QCOMPARE(second.ContextString.bytes(), QByteArray("qlry7"));
+    QVERIFY(lines.contains("#{\\footnote qlry10} "));
+    QVERIFY(lines.contains("#{\\footnote qlry7} "));
+    // The link resolves to the default context string given in this build.
+    QVERIFY(lines.contains("\\deflang1033\\pard\\plain\\f0\\fs22 {\\v qlry7}"));
+    QCOMPARE(log.lines, (QByteArrayList{"   - Topic \"First\" has no keywords.",
+                                        "   - Topic \"Caf\xe9\" has no keywords."}));
+}
+
+void TestWinHelp::fontMerge_data()
+{
+    QTest::addColumn<QByteArray>("fonts");
+    QTest::addColumn<QByteArray>("paragraph");
+    QTest::addColumn<QByteArray>("fontLine");
+    QTest::addColumn<QByteArray>("textLine");
+    const QByteArray header = "{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl" + kFonts;
+    const QByteArray deflang = "\\deflang1033\\pard\\plain";
+    QTest::newRow("same fonts in another order")
+        << QByteArray("{\\f0\\fmodern Courier New;}{\\f1\\fswiss Arial;}")
+        << QByteArray("code \\plain\\f1\\fs22 text") << header + "}"
+        << deflang + "\\f1\\fs22 code \\plain\\f0\\fs22 text";
+    QTest::newRow("new font gets the next number")
+        << QByteArray("{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}")
+        << QByteArray("\\f1\\fs22 x") << header + "{\\f2\\froman Times New Roman;}}"
+        << deflang + "\\f0\\fs22 \\f2\\fs22 x";
+    QTest::newRow("charset and pitch words dropped")
+        << QByteArray("{\\f0\\fswiss\\fcharset0\\fprq2 Arial;}{\\f1\\fnil\\fcharset2 Symbol;}")
+        << QByteArray("\\f1\\fs22 x") << header + "{\\f2\\fnil Symbol;}}"
+        << deflang + "\\f0\\fs22 \\f2\\fs22 x";
+    QTest::newRow("keys differing in case are one font")
+        << QByteArray("{\\f0\\fMODERN courier new;}{\\f1\\fswiss ARIAL;}")
+        << QByteArray("\\f1\\fs22 x") << header + "}" << deflang + "\\f1\\fs22 \\f0\\fs22 x";
+    QTest::newRow("reference next to a renumbered one")
+        << QByteArray("{\\f0\\fmodern Courier New;}{\\f1\\fswiss Arial;}")
+        << QByteArray("\\f1\\f1\\fs22 x") << header + "}"
+        << deflang + "\\f1\\fs22 \\f0\\f0\\fs22 x";
+}
+
+void TestWinHelp::fontMerge()
+{
+    QFETCH(QByteArray, fonts);
+    QFETCH(QByteArray, paragraph);
+    QFETCH(QByteArray, fontLine);
+    QFETCH(QByteArray, textLine);
+    LogLines log;
+    const QByteArrayList lines = twoTopicFile(topicRtf({paragraph}, fonts), log);
+    QCOMPARE(lines.value(0), fontLine);
+    QCOMPARE(lines.value(11), textLine);
+    QCOMPARE(log.lines, QByteArrayList{});
+}
+
+void TestWinHelp::twelveColours()
+{
+    QByteArray first, second;
+    for (int i = 0; i < 12; ++i) {
+        // The second topic swaps colours 1 and 2 and writes colour 3 in other letter case.
+        const int j = i == 1 ? 2 : i == 2 ? 1 : i;
+        first += "\\red" + QByteArray::number(i * 10) + "\\green0\\blue0;";
+        second += i == 3 ? QByteArray("\\red30\\GREEN0\\Blue0;")
+                         : "\\red" + QByteArray::number(j * 10) + "\\green0\\blue0;";
+    }
+    TTopicList topics;
+    addTopic(topics, 10, "a", "A", "k", topicRtf({"one"}, kFonts, first));
+    addTopic(topics, 20, "b", "B", "k",
+             topicRtf({"\\cf1 a\\cf2 b\\cf10 c\\cf11 d\\cf3 e\\cf12 f"}, kFonts, second));
+    LogLines log;
+    const QByteArrayList lines = buildTopicFile(topics, log);
+    QCOMPARE(lines.value(1), "{\\colortbl" + first + "}");
+    QCOMPARE(lines.value(11),
+             QByteArray("\\deflang1033\\pard\\plain\\f0\\fs22 \\cf2 a\\cf1 b\\cf10 c\\cf11 d\\cf3 "
+                        "e\\cf12 f"));
+}
+
+void TestWinHelp::missingTablesAreLogged()
+{
+    TTopicList topics;
+    addTopic(topics, 10, "a", "A", "k", topicRtf({"one"}));
+    addTopic(topics, 20, "b", "B", "k", "{\\rtf1 no tables\r\n\\deff0\r\n\\par x\r\n\\par }\r\n");
+    LogLines log;
+    const QByteArrayList lines = buildTopicFile(topics, log);
+    QCOMPARE(log.lines, (QByteArrayList{"    Error - font table not found; topic #1",
+                                        "    Error - color table not found; topic #1"}));
+    // The build goes on with the topic's text lines.
+    QCOMPARE(lines.mid(lines.size() - 2), (QByteArrayList{"\\par x", "\\par }"}));
+}
+
+void TestWinHelp::keepRegion_data()
+{
+    QTest::addColumn<QByteArrayList>("lines");
+    QTest::addColumn<QByteArrayList>("result");
+    const QByteArray t0 = "{fonts}", t1 = "{colours}";
+    QTest::newRow("endstatic") << QByteArrayList{t0, t1,
+                                                 "\\deflang1033\\pard\\plain\\b Title[endstatic]",
+                                                 "\\par \\plain body", "\\par }"}
+                               << QByteArrayList{t0, t1,
+                                                 "\\deflang1033\\pard\\keepn\\plain\\b Title",
+                                                 "\\par\\pard \\plain body", "\\par }"};
+    QTest::newRow("second keepn stays as typed")
+        << QByteArrayList{"\\deflang1033\\pard A", "\\par B[keepn]", "\\par C[keepn]", "\\par }"}
+        << QByteArrayList{"\\deflang1033\\pard\\keepn A", "\\par B", "\\par\\pard C[keepn]",
+                          "\\par }"};
+    QTest::newRow("keepn wins in a line with both")
+        << QByteArrayList{"\\deflang1033\\pard A[endstatic][keepn]", "\\par }"}
+        << QByteArrayList{"\\deflang1033\\pard\\keepn A[endstatic]", "\\par\\pard }"};
+    QTest::newRow("next line without par")
+        << QByteArrayList{"\\deflang1033\\pard A[keepn]", "\\plain B"}
+        << QByteArrayList{"\\deflang1033\\pard\\keepn A", "\\par \\pard\\plain B"};
+    QTest::newRow("marker in the last line")
+        << QByteArrayList{"\\deflang1033\\pard A", "\\par B[endstatic]"}
+        << QByteArrayList{"\\deflang1033\\pard\\keepn A", "\\par B"};
+    QTest::newRow("marker before the first paragraph")
+        << QByteArrayList{"[keepn]x", "\\par y", "\\deflang1033\\pard z"}
+        << QByteArrayList{"x", "\\par\\pard y", "\\deflang1033\\pard z"};
+    QTest::newRow("upper case is no marker")
+        << QByteArrayList{"\\deflang1033\\pard A[Endstatic]", "\\par }"}
+        << QByteArrayList{"\\deflang1033\\pard A[Endstatic]", "\\par }"};
+}
+
+void TestWinHelp::keepRegion()
+{
+    QFETCH(QByteArrayList, lines);
+    QFETCH(QByteArrayList, result);
+    ApplyKeepRegion(lines);
+    QCOMPARE(lines, result);
+}
+
+void TestWinHelp::keepRegionInFurtherTopic()
+{
+    TTopicList topics;
+    addTopic(topics, 10, "a", "A", "k", topicRtf({"one[keepn]", "two"}));
+    addTopic(topics, 20, "b", "B", "k", topicRtf({"Head[endstatic]", "body[keepn]"}));
+    LogLines log;
+    QCOMPARE(joined(buildTopicFile(topics, log)),
+             QByteArray("{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl" + kFonts +
+                        "}\r\n"
+                        "{\\colortbl" +
+                        kColours +
+                        "}\r\n"
+                        "#{\\footnote a} \r\n"
+                        "${\\footnote A} \r\n"
+                        "K{\\footnote  k} \r\n"
+                        "\\deflang1033\\pard\\keepn\\plain\\f0\\fs22 one\r\n"
+                        "\\par\\pard two\r\n"
+                        "\\par \r\n"
+                        "\\page\r\n"
+                        "#{\\footnote b} \r\n"
+                        "${\\footnote B} \r\n"
+                        "K{\\footnote  k} \r\n"
+                        "\\deflang1033\\pard\\keepn\\plain\\f0\\fs22 Head\r\n"
+                        "\\par\\pard body[keepn]\r\n"
+                        "\\par }\r\n"));
+}
+
+void TestWinHelp::hotspots_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QByteArray>("result");
+    QTest::addColumn<QByteArrayList>("log");
+    const QByteArrayList none;
+    QTest::newRow("href with modifier and window")
+        << QByteArray("\\strike Print\\plain [href=%12>win2] more")
+        << QByteArray("\\strike Print\\plain {\\v %printing>win2} more") << none;
+    QTest::newRow("href in upper case")
+        << QByteArray("[HREF=%12>Win2]") << QByteArray("{\\v %printing>Win2}") << none;
+    QTest::newRow("context string escaped")
+        << QByteArray("[href=30]") << QByteArray("{\\v Ex\\'E9mple}") << none;
+    QTest::newRow("missing topic dropped and logged")
+        << QByteArray("see [href=099] here") << QByteArray("see  here")
+        << QByteArrayList{"    Topic ID 099 not found."};
+    QTest::newRow("window name ends at other characters")
+        << QByteArray("[href=12>my_win]") << QByteArray("{\\v printing>my}win]") << none;
+    QTest::newRow("link kept as typed")
+        << QByteArray("[link=*Not_A_Topic>w1] [LINK=setup@C:\\docs\\o.hlp] [link=!Back();]")
+        << QByteArray("{\\v *Not_A_Topic>w1} {\\v setup@C:\\docs\\o.hlp} {\\v !Back();}") << none;
+    QTest::newRow("anchor") << QByteArray("x[#=step2]y") << QByteArray("x#{\\footnote step2}y")
+                            << none;
+    QTest::newRow("all three kinds")
+        << QByteArray("[#=a] [link=%b] [href=12]")
+        << QByteArray("#{\\footnote a} {\\v %b} {\\v printing}") << none;
+    // Dropping the inner markup completes an outer one, which is found as a
+    // search from the start of the line would find it.
+    QTest::newRow("markup completed by a deletion")
+        << QByteArray("[HR[href=99]EF=12]") << QByteArray("{\\v printing}")
+        << QByteArrayList{"    Topic ID 99 not found."};
+    // A context string holding the markup that names it is not read again.
+    QTest::newRow("context string holding its own markup")
+        << QByteArray("[href=40] and [href=12]")
+        << QByteArray("{\\v loop[href=40]} and {\\v printing}") << none;
+    QTest::newRow("link holding link markup")
+        << QByteArray("[link=[LINK=x] [link=y]") << QByteArray("{\\v [LINK=x} {\\v y}") << none;
+}
+
+void TestWinHelp::hotspots()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QByteArray, result);
+    QFETCH(QByteArrayList, log);
+    TTopicList topics;
+    addTopic(topics, 12, "printing", "", "", "");
+    addTopic(topics, 30, "Ex\xe9mple", "", "", "");
+    addTopic(topics, 40, "loop[href=40]", "", "", "");
+    LogLines lines;
+    TranslateHotspots(line, topics, lines);
+    QCOMPARE(line, result);
+    QCOMPARE(lines.lines, log);
+}
+
+void TestWinHelp::hrefWithoutNumberStopsTheBuild_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no digits") << QByteArray("a [href=] b")
+                               << QStringLiteral("'' is not a valid integer value");
+    QTest::newRow("modifier only")
+        << QByteArray("[href=%>w]") << QStringLiteral("'' is not a valid integer value");
+    QTest::newRow("end of line") << QByteArray("x [HREF=")
+                                 << QStringLiteral("'' is not a valid integer value");
+    QTest::newRow("too large") << QByteArray("[href=2147483648]")
+                               << QStringLiteral("'2147483648' is not a valid integer value");
+}
+
+void TestWinHelp::hrefWithoutNumberStopsTheBuild()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, message);
+    TTopicList topics;
+    LogLines log;
+    try {
+        TranslateHotspots(line, topics, log);
+        QFAIL("no error");
+    } catch (const WinHelpBuildError& e) {
+        QCOMPARE(e.message(), message);
+    }
+}
+
+namespace
+{
+
+QByteArray nativeFolder(const QString& folder)
+{
+    return QDir::toNativeSeparators(folder).toLatin1() + QDir::separator().toLatin1();
+}
+
+} // namespace
+
+void TestWinHelp::helpProjectMinimal()
+{
+    QTemporaryDir dir;
+    TProjectData project;
+    project.Compress = false;
+    addTopic(project.Topics, 10, "a", "A", "k", "");
+    addTopic(project.Topics, -5, "qlry-5", "B", "k", "");
+    const QByteArrayList lines =
+        buildHelpProject(project, {dir.path() + "/guide.qlp", "/t/qlry7.txt", "/t/qlry7.rtf"});
+    QCOMPARE(joined(lines), QByteArray("[OPTIONS]\r\n"
+                                       "COMPRESS=0\r\n"
+                                       "ERRORLOG=/t/qlry7.txt\r\n"
+                                       "REPORT=Yes\r\n"
+                                       "HLP=.\\guide.hlp\r\n"
+                                       "BMROOT=" +
+                                       nativeFolder(dir.path()) +
+                                       "\r\n"
+                                       "\r\n"
+                                       "[MAP]\r\n"
+                                       "a  10\r\n"
+                                       "qlry-5  -5\r\n"
+                                       "\r\n"
+                                       "[FILES]\r\n"
+                                       "/t/qlry7.rtf\r\n"));
+    QCOMPARE(project.HelpFile.bytes(), QByteArray(".\\guide.hlp"));
+}
+
+void TestWinHelp::helpProjectFull()
+{
+    QTemporaryDir dir;
+    TProjectData project;
+    project.Compress = true;
+    project.DefaultTopic = "intro";
+    project.HelpTitle = "Guide";
+    project.ContentsFile = "docs\\sub/guide.cnt";
+    project.Copyright = "\xa9 2026";
+    project.Citation = "From the Guide";
+    project.HelpFile = "out\\guide.hlp";
+    project.BitmapRoots = {"images", "C:\\art"};
+    project.RtfFiles = {"extra.rtf"};
+    project.WindowDefs = {"main=\"Guide\",(-1,-1,-1,-1),0,(r16777215),(r16777215),0",
+                          "pop=\"P\",(10,10,200,200),4,(r16777215),(r12632256),1"};
+    project.ConfigMacros = {"BrowseButtons()"};
+    project.IncludeTag = "web";
+    project.ExcludeTag = "draft";
+    addTopic(project.Topics, 10, "intro", "A", "k", "");
+    addTopic(project.Topics, 20, "hidden", "B", "k", "").BuildTag = "draft";
+    addTopic(project.Topics, 30, "shown", "C", "k", "").BuildTag = "Draft";
+    const QByteArrayList lines =
+        buildHelpProject(project, {dir.path() + "/guide.qlp", "/t/x.txt", "/t/x.rtf"});
+    QCOMPARE(joined(lines), QByteArray("[OPTIONS]\r\n"
+                                       "COMPRESS=24\r\n"
+                                       "ERRORLOG=/t/x.txt\r\n"
+                                       "REPORT=Yes\r\n"
+                                       "CONTENTS=intro\r\n"
+                                       "TITLE=Guide\r\n"
+                                       "CNT=guide.cnt\r\n"
+                                       "COPYRIGHT=\xa9 2026\r\n"
+                                       "CITATION=From the Guide\r\n"
+                                       "HLP=out\\guide.hlp\r\n"
+                                       "BMROOT=" +
+                                       nativeFolder(dir.path()) +
+                                       "\r\n"
+                                       "BMROOT=images\r\n"
+                                       "BMROOT=C:\\art\r\n"
+                                       "\r\n"
+                                       "[MAP]\r\n"
+                                       "intro  10\r\n"
+                                       "shown  30\r\n"
+                                       "\r\n"
+                                       "[FILES]\r\n"
+                                       "/t/x.rtf\r\n"
+                                       "extra.rtf\r\n"
+                                       "\r\n"
+                                       "[WINDOWS]\r\n"
+                                       "main=\"Guide\",,0,(r16777215),(r16777215),0\r\n"
+                                       "pop=\"P\",(10,10,200,200),4,(r16777215),(r12632256),1\r\n"
+                                       "\r\n"
+                                       "[CONFIG]\r\n"
+                                       "BrowseButtons()\r\n"
+                                       "\r\n"
+                                       "[INCLUDE]\r\n"
+                                       "web\r\n"
+                                       "\r\n"
+                                       "[EXCLUDE]\r\n"
+                                       "draft\r\n"));
+}
+
+void TestWinHelp::helpFilePath_data()
+{
+    QTest::addColumn<QByteArray>("helpFile");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("dot backslash")
+        << QByteArray(".\\guide.hlp") << QDir::cleanPath(QDir::tempPath() + "/p/guide.hlp");
+    QTest::newRow("subfolder") << QByteArray("out\\guide.hlp")
+                               << QDir::cleanPath(QDir::tempPath() + "/p/out/guide.hlp");
+#ifndef Q_OS_WIN
+    QTest::newRow("root") << QByteArray("/srv/help/g.hlp") << QStringLiteral("/srv/help/g.hlp");
+#endif
+}
+
+void TestWinHelp::helpFilePath()
+{
+    QFETCH(QByteArray, helpFile);
+    QFETCH(QString, path);
+    QCOMPARE(QDir::fromNativeSeparators(::helpFilePath(helpFile, QDir::tempPath() + "/p/g.qlp")),
+             path);
+}
+
+namespace
+{
+
+#ifndef Q_OS_WIN
+// A stand-in for the help compiler: checks its arguments, reads the help
+// project file it is given, writes a log where ERRORLOG= says and an empty
+// help file where HLP= says.
+const char kStandInCompiler[] = R"sh(#!/bin/sh
+value() { sed -n "s/^$1=//p" "$2" | tr -d '\r' | tr '\\' '/'; }
+[ "$#" -eq 2 ] && [ "$1" = "-x" ] || { echo "bad arguments: $*" >&2; exit 2; }
+log=$(value ERRORLOG "$2")
+hlp=$(value HLP "$2")
+rtf=$(sed -n '/^\[FILES\]/{n;p;}' "$2" | tr -d '\r')
+printf 'Compiling %s\r\n%s\r\nTopics: %s\r\n' "$2" "$(pwd)" "$(grep -c '^#{' "$rtf")" > "$log"
+: > "$hlp"
+)sh";
+
+QString writeStandIn(const QString& folder)
+{
+    const QString path = folder + "/HCRTF.EXE";
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(kStandInCompiler);
+    file.close();
+    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    return path;
+}
+#endif
+
+} // namespace
+
+void TestWinHelp::buildRunsStandInCompiler()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the stand-in compiler is a shell script");
+#else
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("proj") && QDir(dir.path()).mkdir("temp"));
+    TProjectData project;
+    addTopic(project.Topics, 10, "a", "A", "k", topicRtf({"one [href=20]"}));
+    addTopic(project.Topics, 20, "", "B", "", topicRtf({"two"}));
+    WinHelpBuildOptions options;
+    options.projectFile = dir.path() + "/proj/guide.qlp";
+    options.tempFolder = dir.path() + "/temp/";
+    options.projectFolder = dir.path() + "/proj/";
+    options.baseName = "qlry7";
+    options.compilerPath = writeStandIn(dir.path());
+    QStringList statuses;
+    options.status = [&](const QString& s) { statuses << s; };
+    LogLines log;
+    qsizetype linesWhenShown = -1;
+    options.showHelpFile = [&] { linesWhenShown = log.lines.size(); };
+
+    const WinHelpBuildResult result = runWinHelpBuild(project, options, log);
+    QCOMPARE(result.status, WinHelpBuildResult::Built);
+    QVERIFY(result.compilerStarted);
+    QCOMPARE(log.lines, (QByteArrayList{"guide.qlp", "   - Topic \"B\" has no keywords.",
+                                        QByteArray(55, '-'), "Compiling qlry7.hpj",
+                                        QFile::encodeName(dir.path() + "/proj"), "Topics: 2"}));
+    QCOMPARE(linesWhenShown, 2);
+    QCOMPARE(statuses, (QStringList{"CREATING OUTPUT FILE", "CREATING OUTPUT FILE 100%",
+                                    "TRANSLATING COMMANDS 8%", "TRANSLATING COMMANDS 16%",
+                                    "TRANSLATING COMMANDS 25%", "TRANSLATING COMMANDS 33%",
+                                    "TRANSLATING COMMANDS 41%", "TRANSLATING COMMANDS 50%",
+                                    "TRANSLATING COMMANDS 58%", "TRANSLATING COMMANDS 66%",
+                                    "TRANSLATING COMMANDS 75%", "TRANSLATING COMMANDS 83%",
+                                    "TRANSLATING COMMANDS 91%", "TRANSLATING COMMANDS 100%",
+                                    "RUNNING HELP COMPILER"}));
+    QVERIFY(QFile::exists(dir.path() + "/proj/guide.hlp"));
+    QCOMPARE(QDir(dir.path() + "/temp").entryList(QDir::Files), QStringList{});
+    QCOMPARE(QDir(dir.path() + "/proj").entryList(QDir::Files), QStringList{"guide.hlp"});
+    QCOMPARE(project.HelpFile.bytes(), QByteArray(".\\guide.hlp"));
+    QCOMPARE(project.Topics.Get(1)->ContextString.bytes(), QByteArray("qlry20"));
+
+    // Without a compiler and keeping the files: what quillory-build leaves.
+    options.compilerPath.clear();
+    options.keepFiles = true;
+    LogLines second;
+    QCOMPARE(runWinHelpBuild(project, options, second).status, WinHelpBuildResult::Built);
+    QCOMPARE(second.lines, (QByteArrayList{"guide.qlp", "   - Topic \"B\" has no keywords."}));
+    QFile rtf(dir.path() + "/temp/qlry7.rtf");
+    QVERIFY(rtf.open(QIODevice::ReadOnly));
+    LogLines ignored;
+    QCOMPARE(rtf.readAll(), joined(buildTopicFile(project.Topics, ignored)));
+    QVERIFY(QFile::exists(dir.path() + "/proj/qlry7.hpj"));
+#endif
+}
+
+void TestWinHelp::failedBuildLeavesNothing()
+{
+    QTemporaryDir dir;
+    TProjectData project;
+    addTopic(project.Topics, 10, "a", "A", "k", topicRtf({"bad [href=] link"}));
+    WinHelpBuildOptions options;
+    options.projectFile = dir.path() + "/guide.qlp";
+    options.tempFolder = dir.path() + "/";
+    options.projectFolder = dir.path() + "/";
+    options.baseName = "guide";
+    options.keepFiles = true;
+    LogLines log;
+    const WinHelpBuildResult result = runWinHelpBuild(project, options, log);
+    QCOMPARE(result.status, WinHelpBuildResult::Failed);
+    QCOMPARE(result.error, QStringLiteral("'' is not a valid integer value"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{});
+    QVERIFY(project.HelpFile.isEmpty());
+
+    project.Topics.Get(0)->Text.clear();
+    QCOMPARE(runWinHelpBuild(project, options, log).status, WinHelpBuildResult::NothingToBuild);
+}
+
+void TestWinHelp::runAndWait()
+{
+    QCOMPARE(WindowsCommandLine("C:\\Help Tools\\HCRTF.EXE", "-x qlry7.hpj"),
+             QStringLiteral("\"C:\\Help Tools\\HCRTF.EXE\"-x qlry7.hpj"));
+    QTemporaryDir dir;
+    QVERIFY(!RunAndWait(dir.path() + "/missing.exe", dir.path(), "-x a.hpj", ShowState::Normal));
+#ifndef Q_OS_WIN
+    const QString script = dir.path() + "/args.sh";
+    QFile file(script);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\nsleep 1\n{ pwd; for a in \"$@\"; do echo \"[$a]\"; done; } > out.txt\n");
+    file.close();
+    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    QVERIFY(QDir(dir.path()).mkdir("work"));
+    // Waits for the end (the script sleeps first), in the working folder,
+    // with the argument text split as a command line is.
+    QVERIFY(RunAndWait(script, dir.path() + "/work", "-x \"my project.hpj\"", ShowState::Hidden));
+    QFile out(dir.path() + "/work/out.txt");
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    QCOMPARE(out.readAll(), QFile::encodeName(dir.path() + "/work") + "\n[-x]\n[my project.hpj]\n");
+#endif
+}
+
+void TestWinHelp::tempFolder()
+{
+    const QByteArray oldTmp = qgetenv("TMP"), oldTemp = qgetenv("TEMP");
+    QTemporaryDir a, b;
+    qputenv("TMP", QFile::encodeName(a.path()));
+    QCOMPARE(TempFolder(), QDir::toNativeSeparators(a.path()) + QDir::separator());
+    qputenv("TMP", QFile::encodeName(a.path() + "/no such folder"));
+    qputenv("TEMP", QFile::encodeName(b.path() + "/"));
+    QCOMPARE(TempFolder(), QDir::toNativeSeparators(b.path()) + QDir::separator());
+    qputenv("TMP", oldTmp);
+    qputenv("TEMP", oldTemp);
+}
+
+QTEST_GUILESS_MAIN(TestWinHelp)
+#include "tst_winhelp.moc"
