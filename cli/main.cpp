@@ -1,14 +1,19 @@
 // quillory-build: headless builds of a project, no display needed.
 //
 //   quillory-build PROJECT.qlp --save FILE
+//   quillory-build PROJECT.qlp --winhelp DIR [--compiler PATH]
 //
 // Log lines go to stderr. Exit status: 0 success, 1 failed build,
 // 2 bad usage or a project that cannot be read.
 
 #include "document/project.h"
 #include "document/projectfile.h"
+#include "platform/ansicodec.h"
+#include "platform/process.h"
+#include "winhelp/winhelpbuild.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 #include <cstdio>
@@ -24,12 +29,59 @@ void err(const QString& line)
 
 const char* const kUsage = "usage: quillory-build PROJECT.qlp ACTION\n"
                           "actions:\n"
-                          "  --save FILE    read the project and write it to FILE\n";
+                          "  --save FILE    read the project and write it to FILE\n"
+                          "  --winhelp DIR  write the WinHelp topic file and help project\n"
+                          "                 file into DIR; with --compiler PATH also run\n"
+                          "                 the help compiler there and print its log\n";
 
 int usage(const QString& problem)
 {
     err(QStringLiteral("quillory-build: ") + problem + QStringLiteral(" (see --help)"));
     return Usage;
+}
+
+// The build's log lines on stderr.
+class StderrLog final : public LogSink {
+public:
+    void AddLogLine(const QByteArray& line) override { err(ansi::decode(line)); }
+};
+
+// The WinHelp build into a folder of the caller's: the files are named after
+// the project and stay; the project itself is not saved back.
+int buildWinHelp(TProjectDocument& doc, const QString& dirPath, const QString& compiler)
+{
+    if (!QDir().mkpath(dirPath)) {
+        err(QStringLiteral("quillory-build: cannot create folder %1").arg(dirPath));
+        return BuildFailed;
+    }
+    QString folder = QDir::toNativeSeparators(QDir(dirPath).absolutePath());
+    if (!folder.endsWith(QDir::separator()))
+        folder += QDir::separator();
+    WinHelpBuildOptions options;
+    options.projectFile = QDir::toNativeSeparators(QFileInfo(doc.FileName).absoluteFilePath());
+    options.tempFolder = folder;
+    options.projectFolder = folder;
+    options.baseName = QFileInfo(doc.FileName).completeBaseName();
+    if (!compiler.isEmpty())
+        options.compilerPath = QFileInfo(toLocalPath(compiler)).absoluteFilePath();
+    options.keepFiles = true;
+    StderrLog log;
+    const WinHelpBuildResult result = runWinHelpBuild(doc, options, log);
+    switch (result.status) {
+    case WinHelpBuildResult::NothingToBuild:
+        err(QStringLiteral("quillory-build: the first topic has no text; nothing was built"));
+        return BuildFailed;
+    case WinHelpBuildResult::Failed:
+        err(QStringLiteral("quillory-build: ") + result.error);
+        return BuildFailed;
+    case WinHelpBuildResult::Built:
+        break;
+    }
+    if (!compiler.isEmpty() && !result.compilerStarted) {
+        err(QStringLiteral("quillory-build: cannot start the help compiler %1").arg(compiler));
+        return BuildFailed;
+    }
+    return Success;
 }
 
 } // namespace
@@ -47,6 +99,8 @@ int main(int argc, char** argv)
     const QString projectPath = args.takeFirst();
 
     QString savePath;
+    QString winhelpDir;
+    QString compilerPath;
     while (!args.isEmpty()) {
         const QString opt = args.takeFirst();
         auto operand = [&](QString& into) {
@@ -58,11 +112,17 @@ int main(int argc, char** argv)
         if (opt == QLatin1String("--save")) {
             if (!operand(savePath))
                 return usage(QStringLiteral("--save needs a file name"));
+        } else if (opt == QLatin1String("--winhelp")) {
+            if (!operand(winhelpDir))
+                return usage(QStringLiteral("--winhelp needs a folder"));
+        } else if (opt == QLatin1String("--compiler")) {
+            if (!operand(compilerPath))
+                return usage(QStringLiteral("--compiler needs a program"));
         } else {
             return usage(QStringLiteral("unknown option ") + opt);
         }
     }
-    if (savePath.isEmpty())
+    if (savePath.isEmpty() && winhelpDir.isEmpty())
         return usage(QStringLiteral("nothing to do"));
 
     TProjectDocument doc;
@@ -81,5 +141,7 @@ int main(int argc, char** argv)
             return BuildFailed;
         }
     }
+    if (!winhelpDir.isEmpty())
+        return buildWinHelp(doc, winhelpDir, compilerPath);
     return Success;
 }
