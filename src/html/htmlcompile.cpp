@@ -1,0 +1,98 @@
+#include "htmlcompile.h"
+
+#include "platform/ansicodec.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace
+{
+
+bool isHhc(const QString& compilerPath)
+{
+    return QFileInfo(compilerPath)
+               .fileName()
+               .compare(QLatin1String("hhc.exe"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+CompilerRun runCapturing(const QString& program, const QString& workingFolder,
+                         const QString& arguments)
+{
+    // The platform launcher lets the output through to the console; the
+    // compiler's log is its output here, so this run keeps it.
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setStandardInputFile(QProcess::nullDevice());
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
+#ifdef Q_OS_WIN
+    process.setProgram(program);
+    process.setNativeArguments(arguments);
+#else
+    QStringList args = QProcess::splitCommand(arguments);
+    const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
+    if (program.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive) && !wine.isEmpty()) {
+        QFile file(program);
+        if (file.open(QIODevice::ReadOnly) && file.read(2) == "MZ") {
+            args.prepend(program);
+            process.setProgram(wine);
+        }
+    }
+    if (process.program().isEmpty())
+        process.setProgram(program);
+    process.setArguments(args);
+#endif
+    CompilerRun run;
+    process.start();
+    if (!process.waitForStarted(-1))
+        return run;
+    run.started = true;
+    process.waitForFinished(-1);
+    run.output = process.readAll();
+    run.crashed = process.exitStatus() != QProcess::NormalExit;
+    run.exitCode = process.exitCode();
+    return run;
+}
+
+HtmlCompileResult CompileHtmlProject(const QString& compilerPath, const QString& hhpPath,
+                                     LogSink& log, const RunCapturing& run)
+{
+    const QFileInfo hhp(hhpPath);
+    const QDir folder = hhp.absoluteDir();
+    const QString base = hhp.completeBaseName();
+    const QString logPath = folder.filePath(base + QStringLiteral(".log"));
+    HtmlCompileResult result;
+    result.chmPath = folder.filePath(base + QStringLiteral(".chm"));
+    QFile::remove(logPath); // a log left from an earlier run is not this run's
+
+    const QDateTime started = QDateTime::currentDateTimeUtc().addSecs(-2);
+    // Quoted, so that a folder with blanks stays one argument.
+    const QString arguments =
+        QLatin1Char('"') + QDir::toNativeSeparators(hhp.absoluteFilePath()) + QLatin1Char('"');
+    result.run = (run ? run : runCapturing)(compilerPath, folder.absolutePath(), arguments);
+    // hhc.exe ends with 1 on success; for it only the .chm tells.
+    result.failureReported =
+        result.run.crashed || (!isHhc(compilerPath) && result.run.exitCode != 0);
+
+    const QFileInfo chm(result.chmPath);
+    result.produced = chm.isFile() && chm.lastModified().toUTC() >= started;
+
+    QByteArray text;
+    if (QFile file(logPath); file.open(QIODevice::ReadOnly)) {
+        text = file.readAll();
+        file.close();
+        QFile::remove(logPath);
+    } else {
+        text = result.run.output;
+    }
+    log.AddLogLine("-----------------------------------");
+    if (!text.isEmpty())
+        log.AddLogLine(text);
+    return result;
+}

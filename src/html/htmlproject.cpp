@@ -1,0 +1,238 @@
+#include "htmlproject.h"
+
+#include "contents/contents.h"
+#include "platform/ansicodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace
+{
+
+const QByteArray SitemapHead =
+    "<HTML>\r\n<HEAD>\r\n<meta name=\"GENERATOR\" content=\"Quillory\">\r\n"
+    "</HEAD><BODY>\r\n";
+
+bool isSeparator(QChar c)
+{
+    return c == QLatin1Char('\\') || c == QLatin1Char('/');
+}
+bool holdsSeparator(const QString& s)
+{
+    return std::any_of(s.begin(), s.end(), isSeparator);
+}
+
+QString localPath(QString path)
+{
+    if (QDir::separator() != QLatin1Char('\\'))
+        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return path;
+}
+
+// The folder part of a path, separator included ("" when there is none).
+QString folderPart(const QString& path)
+{
+    for (qsizetype i = path.size() - 1; i >= 0; --i)
+        if (isSeparator(path[i]) || path[i] == QLatin1Char(':'))
+            return path.left(i + 1);
+    return QString();
+}
+
+QByteArray trimmed(QByteArrayView s)
+{
+    while (!s.isEmpty() && uchar(s.front()) <= ' ')
+        s = s.sliced(1);
+    while (!s.isEmpty() && uchar(s.back()) <= ' ')
+        s.chop(1);
+    return s.toByteArray();
+}
+
+void addLine(QByteArray& out, QByteArrayView line)
+{
+    out += line;
+    out += "\r\n";
+}
+
+void addSitemapEntry(QByteArray& out, QByteArrayView name, QByteArrayView local)
+{
+    addLine(out, "  <LI> <OBJECT type=\"text/sitemap\">");
+    addLine(out, "       <param name=\"Name\" value=\"" + name.toByteArray() + "\">");
+    if (!local.isEmpty())
+        addLine(out, "       <param name=\"Local\" value=\"" + local.toByteArray() + "\">");
+    addLine(out, "       </OBJECT>");
+}
+
+QString saveFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return QStringLiteral("Cannot create file %1").arg(QDir::toNativeSeparators(path));
+    return QString();
+}
+
+// The contents file the project names, looked up beside the help file or the
+// project when the name holds no folder (or starts with ".").
+QString contentsFilePath(const TProjectData& project, const QString& projectFileName)
+{
+    const QString cnt = ansi::decode(project.ContentsFile.bytes());
+    if (cnt.isEmpty() || projectFileName == TProjectDocument::Untitled)
+        return QString();
+    if (holdsSeparator(cnt) && !cnt.startsWith(QLatin1Char('.')))
+        return localPath(cnt);
+    const QString help = ansi::decode(project.HelpFile.bytes());
+    const QString folder = holdsSeparator(help) && !help.startsWith(QLatin1Char('.'))
+                               ? folderPart(help)
+                               : folderPart(QDir::toNativeSeparators(projectFileName));
+    return localPath(folder + cnt);
+}
+
+} // namespace
+
+QString htmlBaseName(const QString& projectFileName)
+{
+    const QString name = QFileInfo(localPath(projectFileName)).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.left(dot);
+}
+
+QString exportFolderPath(const QByteArray& htmlPath)
+{
+    return localPath(ansi::decode(htmlPath));
+}
+
+QByteArray exportFolderSetting(const QString& folder)
+{
+    QString text = QDir::toNativeSeparators(folder);
+    if (!text.endsWith(QDir::separator()))
+        text += QDir::separator();
+    return ansi::encode(text);
+}
+
+QByteArray SitemapContents(QByteArrayView contentsFile, const TTopicList& topics)
+{
+    // WinHelp contents have at most nine levels; a larger number in a damaged
+    // file must not open millions of lists.
+    constexpr int MaxLevel = 9;
+    QByteArray out = SitemapHead;
+    int open = 0;
+    for (const QByteArray& line : SplitContentsLines(contentsFile)) {
+        const TContentsEntry entry = ParseEntryLine(line);
+        // Comments and colon commands carry their text as title at level 0.
+        if (entry.Level == 0 || entry.Title.isEmpty())
+            continue;
+        const int level = std::min(entry.Level, MaxLevel);
+        for (; open < level; ++open)
+            addLine(out, "<UL>");
+        for (; open > level; --open)
+            addLine(out, "</UL>");
+        QByteArray local;
+        if (!entry.Target.isEmpty()) {
+            if (const int pos = topics.FindTopicByContext(entry.Target); pos >= 0)
+                local = topicPageName(topics.Get(pos)->Number);
+        }
+        addSitemapEntry(out, entry.Title, local);
+    }
+    for (; open > 0; --open)
+        addLine(out, "</UL>");
+    addLine(out, "</BODY></HTML>");
+    return out;
+}
+
+bool WriteSitemapContents(const QString& contentsPath, const QString& sitemapPath,
+                          const TTopicList& topics, QString* error)
+{
+    QFile file(contentsPath);
+    if (!QFileInfo(contentsPath).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QString saved = saveFile(sitemapPath, SitemapContents(file.readAll(), topics));
+    if (error)
+        *error = saved;
+    return true;
+}
+
+HtmlExportResult ExportHtmlProject(const TProjectData& project, const QString& projectFileName,
+                                   const QString& exportFolder, LogSink& log,
+                                   const HtmlExportOptions& options)
+{
+    const QDir folder(exportFolder);
+    const QString base = htmlBaseName(projectFileName);
+    const QByteArray baseBytes = ansi::encode(base);
+    HtmlExportResult result;
+    result.hhpPath = folder.filePath(base + QStringLiteral(".hhp"));
+
+    log.AddLogLine("Quillory HTML Export");
+    log.AddLogLine(ansi::encode(QDir::toNativeSeparators(result.hhpPath)));
+    log.AddLogLine(QByteArray());
+
+    QByteArray hhp;
+    addLine(hhp, "[OPTIONS]");
+    addLine(hhp, "Auto Index=No");
+    addLine(hhp, "Compiled file=" + baseBytes + ".chm");
+    if (const QString cnt = contentsFilePath(project, projectFileName);
+        !cnt.isEmpty() && QFileInfo(cnt).isFile()) {
+        QString error;
+        WriteSitemapContents(cnt, folder.filePath(base + QStringLiteral(".hhc")), project.Topics,
+                             &error);
+        if (!error.isEmpty()) {
+            result.error = error;
+            return result;
+        }
+        addLine(hhp, "Contents file=" + baseBytes + ".hhc");
+    }
+    addLine(hhp, "Compatibility=1.1");
+    // Beside the .hhp: the compiler's log is read from there after the run.
+    addLine(hhp, "Error log file=" + baseBytes + ".log");
+    addLine(hhp, "Display compile progress=No");
+    addLine(hhp, "Index file=" + baseBytes + ".hhk");
+    addLine(hhp, ("Title=" + project.HelpTitle.bytes()).left(255));
+    addLine(hhp, "");
+    addLine(hhp, "[FILES]");
+
+    QByteArray hhk = SitemapHead;
+    addLine(hhk, "<UL>");
+
+    HtmlPageSettings settings;
+    settings.exportFolder = exportFolder;
+    if (projectFileName != TProjectDocument::Untitled)
+        settings.projectFolder = QFileInfo(localPath(projectFileName)).absolutePath();
+    settings.converterPath = options.converterPath;
+    settings.run = options.run;
+    HtmlPageWriter writer(project, settings, log);
+
+    const int count = project.Topics.Count();
+    for (int pos = 0; pos < count; ++pos) {
+        if (options.beforeTopic)
+            options.beforeTopic(pos, count);
+        const TTopic& topic = *project.Topics.Get(pos);
+        const QByteArray page = topicPageName(topic.Number);
+        if (QString error = writer.WriteTopicPage(pos, folder.filePath(QString::fromLatin1(page)));
+            !error.isEmpty()) {
+            result.error = error;
+            return result;
+        }
+        // Names relative to the .hhp, which lies beside the pages.
+        addLine(hhp, page);
+
+        const QByteArray& keywords = topic.Keywords.bytes();
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < keywords.size(); ++i) {
+            if (keywords[i] == ';') {
+                addSitemapEntry(hhk, trimmed(QByteArrayView(keywords).sliced(start, i - start)),
+                                page);
+                start = i + 1;
+            }
+        }
+        if (const QByteArray rest = trimmed(QByteArrayView(keywords).sliced(start));
+            !rest.isEmpty())
+            addSitemapEntry(hhk, rest, page);
+    }
+    addLine(hhk, "</UL>");
+    addLine(hhk, "</BODY></HTML>");
+
+    result.error = saveFile(folder.filePath(base + QStringLiteral(".hhk")), hhk);
+    if (result.error.isEmpty())
+        result.error = saveFile(result.hhpPath, hhp);
+    return result;
+}

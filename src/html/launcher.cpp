@@ -1,0 +1,8 @@
+#include "launcher.h"
+
+#include "platform/process.h"
+
+bool runHidden(const QString& program, const QString& workingFolder, const QString& arguments)
+{
+    return RunAndWait(program, workingFolder, arguments, ShowState::Hidden);
+}

@@ -1,0 +1,483 @@
+#include "rtf2html.h"
+
+#include <QList>
+#include <string>
+
+namespace
+{
+
+// Attribute states: off, asked for, tag open, to be closed.
+enum Attr { Off = 0, Pending = 1, Open = 2, Closing = 3 };
+enum Align { Left = 0, Right = 1, Centre = 2 };
+enum List { NoList = 0, ListStarting = 1, ItemPending = 2, ItemEnded = 3, ListEnding = 4 };
+enum Quote { NoQuote = 0, QuotePending = 1, QuoteOpen = 2, QuoteClosing = 3 };
+
+constexpr uchar ParBreak = 0;
+constexpr uchar FlushOnly = 1;
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return 0;
+}
+
+int htmlSize(int points)
+{
+    if (points >= 1 && points <= 8)
+        return 1;
+    if (points >= 9 && points <= 10)
+        return 2;
+    if (points >= 11 && points <= 12)
+        return 3;
+    if (points >= 13 && points <= 15)
+        return 4;
+    if (points >= 16 && points <= 18)
+        return 5;
+    return 6;
+}
+
+QByteArray hex2(int n)
+{
+    QByteArray h = QByteArray::number(n, 16).toUpper();
+    return h.size() < 2 ? QByteArray(2 - h.size(), '0') + h : h;
+}
+
+class Converter
+{
+public:
+    explicit Converter(QByteArrayView in) : m_in(in) {}
+
+    QByteArray run()
+    {
+        while (m_pos < m_in.size()) {
+            const uchar c = uchar(m_in[m_pos]);
+            if (c < 32) {
+                ++m_pos;
+            } else if (c == '\\') {
+                controlSequence();
+            } else if (c == '{') {
+                ++m_depth;
+                ++m_pos;
+            } else if (c == '}') {
+                --m_depth;
+                ++m_pos;
+            } else {
+                put(c);
+                ++m_pos;
+                const qsizetype start = m_pos;
+                while (m_pos < m_in.size() && !endsTextRun(uchar(m_in[m_pos])))
+                    ++m_pos;
+                m_out.append(m_in.sliced(start, m_pos - start));
+            }
+        }
+        if (m_fontOpen)
+            m_out += "</FONT>";
+        if (m_paraOpen)
+            m_out += "</P>";
+        return m_out;
+    }
+
+private:
+    static bool endsTextRun(uchar c)
+    {
+        return c < 32 || c == '<' || c == '>' || c == '\\' || c == '{' || c == '}';
+    }
+    static bool endsWord(uchar c)
+    {
+        return c == ' ' || c == '-' || (c >= '0' && c <= '9') || c == ';' || c == '\\' ||
+               c == '{' || c == '}';
+    }
+
+    char at(qsizetype i) const { return i < m_in.size() ? m_in[i] : '\0'; }
+
+    void reset()
+    {
+        m_fontTable = false;
+        m_align = Left;
+        m_lineStarted = false;
+        m_list = NoList;
+        m_quote = NoQuote;
+        m_font = m_defaultFont;
+        m_size = 3;
+        m_colour = 0;
+        m_bold = m_italic = m_underline = m_strike = Off;
+        m_settled = false;
+    }
+
+    // Counts braces from the current position until the depth falls one
+    // below `depth`; the closing brace is consumed. Returns where it started.
+    qsizetype skipGroup(int depth)
+    {
+        const qsizetype start = m_pos;
+        while (m_pos < m_in.size()) {
+            const char c = m_in[m_pos++];
+            if (c == '{')
+                ++m_depth;
+            else if (c == '}' && --m_depth == depth - 1)
+                break;
+        }
+        return start;
+    }
+
+    void controlSequence()
+    {
+        const char next = at(m_pos + 1);
+        switch (next) {
+        case '\'': {
+            const int hi = hexValue(at(m_pos + 2));
+            const int lo = hexValue(at(m_pos + 3));
+            m_pos = std::min(m_pos + 4, m_in.size());
+            put(uchar(hi * 16 + lo));
+            return;
+        }
+        case '\\':
+        case '{':
+        case '}':
+            m_pos += 2;
+            put(uchar(next));
+            return;
+        case '~':
+            m_pos += 2;
+            put(160);
+            return;
+        case '*': {
+            const qsizetype start = skipGroup(m_depth);
+            if (m_in.sliced(start, m_pos - start).contains("\\pnlvlblt")) {
+                m_lineStarted = false;
+                m_list = ListStarting;
+                put(ParBreak);
+            }
+            return;
+        }
+        default:
+            controlWord();
+        }
+    }
+
+    void controlWord()
+    {
+        const qsizetype wordStart = m_pos++;
+        while (m_pos < m_in.size() && !endsWord(uchar(m_in[m_pos])))
+            ++m_pos;
+        const QByteArrayView word = m_in.sliced(wordStart, m_pos - wordStart);
+        if (at(m_pos) == '-')
+            ++m_pos;
+        const qsizetype paramStart = m_pos;
+        while (m_pos < m_in.size() && ((m_in[m_pos] >= '0' && m_in[m_pos] <= '9') ||
+                                       (m_in[m_pos] >= 'a' && m_in[m_pos] <= 'z')))
+            ++m_pos;
+        const QByteArrayView param = m_in.sliced(paramStart, m_pos - paramStart);
+        if (at(m_pos) == ' ')
+            ++m_pos;
+        while (m_pos < m_in.size() &&
+               (m_in[m_pos] == ';' || m_in[m_pos] == '{' || m_in[m_pos] == '}'))
+            ++m_pos;
+        apply(word, param);
+    }
+
+    static int number(QByteArrayView param, int fallback)
+    {
+        bool ok = false;
+        const int n = param.toByteArray().toInt(&ok, 10);
+        return ok ? n : fallback;
+    }
+
+    void apply(QByteArrayView word, QByteArrayView param)
+    {
+        auto n = [&](int fallback) { return number(param, fallback); };
+        if (word == "\\deff") {
+            m_defaultFont = n(0);
+        } else if (word == "\\fonttbl") {
+            m_fontTable = true;
+        } else if (word == "\\f" && m_fontTable) {
+            fontEntry();
+        } else if (word == "\\f") {
+            const int f = n(0);
+            if (f != m_font) {
+                m_font = f;
+                m_fontChanged = true;
+                m_settled = false;
+            }
+        } else if (word == "\\red") {
+            m_building = ('#' + hex2(n(255))).left(10);
+        } else if (word == "\\green") {
+            m_building = (m_building + hex2(n(255))).left(10);
+        } else if (word == "\\blue") {
+            m_building = (m_building + hex2(n(255))).left(10);
+            m_colours.append(m_building);
+        } else if (word == "\\deflang") {
+            reset();
+        } else if (word == "\\plain") {
+            plain();
+        } else if (word == "\\fs") {
+            const int size = htmlSize(n(11) / 2);
+            if (size != m_size) {
+                m_size = size;
+                m_fontChanged = true;
+                m_settled = false;
+            }
+        } else if (word == "\\cf") {
+            const int colour = n(0);
+            if (colour != m_colour) {
+                m_colour = colour;
+                m_fontChanged = true;
+                m_settled = false;
+            }
+        } else if (word == "\\b") {
+            ask(m_bold);
+        } else if (word == "\\i") {
+            ask(m_italic);
+        } else if (word == "\\ul") {
+            ask(m_underline);
+        } else if (word == "\\strike") {
+            ask(m_strike);
+        } else if (word == "\\tab") {
+            put(9);
+        } else if (word == "\\bullet") {
+            put(149);
+        } else if (word == "\\endash") {
+            put(150);
+        } else if (word == "\\emdash") {
+            put(151);
+        } else if (word == "\\qc") {
+            m_align = Centre;
+            m_lineStarted = false;
+        } else if (word == "\\qr") {
+            m_align = Right;
+            m_lineStarted = false;
+        } else if (word == "\\li") {
+            m_lineStarted = false;
+            if (n(0) > 20 && m_quote == NoQuote && m_list == NoList)
+                m_quote = QuotePending;
+        } else if (word == "\\pard") {
+            m_align = Left;
+            m_lineStarted = false;
+            if (m_quote > NoQuote)
+                m_quote = QuoteClosing;
+            if (m_list > NoList)
+                m_list = ListEnding;
+            if (m_list == ListEnding || m_quote == QuoteClosing)
+                put(FlushOnly);
+        } else if (word == "\\par") {
+            if (m_list == ItemPending)
+                m_list = ItemEnded;
+            m_lineStarted = false;
+            if (m_list == NoList)
+                put(ParBreak);
+        } else if (word == "\\pntext") {
+            m_lineStarted = false;
+            m_list = ItemPending;
+            skipGroup(m_depth);
+        }
+    }
+
+    void ask(int& state)
+    {
+        m_settled = false;
+        if (state == Off)
+            state = Pending;
+    }
+
+    void plain()
+    {
+        bool closing = false;
+        for (int* s : {&m_bold, &m_italic, &m_underline, &m_strike}) {
+            if (*s == Open)
+                *s = Closing;
+            closing = closing || *s == Closing;
+        }
+        if (!closing && m_colour == 0)
+            return;
+        if (m_colour != 0) {
+            m_colour = 0;
+            m_fontChanged = true;
+        }
+        m_settled = false;
+        put(FlushOnly);
+    }
+
+    // A font-table entry: the name follows the family word and ends at ";";
+    // the entry's closing brace is consumed here.
+    void fontEntry()
+    {
+        while (m_pos < m_in.size() && m_in[m_pos] != ' ')
+            ++m_pos;
+        if (m_pos < m_in.size())
+            ++m_pos;
+        const qsizetype start = m_pos;
+        while (m_pos < m_in.size() && m_in[m_pos] != ';')
+            ++m_pos;
+        const QByteArrayView name = m_in.sliced(start, m_pos - start);
+        m_pos = std::min(m_pos + 2, m_in.size());
+        --m_depth;
+        m_fonts.append(name.first(std::min<qsizetype>(name.size(), 63)).toByteArray());
+    }
+
+    void put(uchar c)
+    {
+        QByteArray prefix;
+        if (!m_lineStarted) {
+            static constexpr const char* closeTags[] = {"</B>", "</I>", "</U>", "</STRIKE>"};
+            static constexpr const char* openTags[] = {"<B>", "<I>", "<U>", "<STRIKE>"};
+            int* const attrs[] = {&m_bold, &m_italic, &m_underline, &m_strike};
+            for (int k = 0; k < 4; ++k) {
+                if (*attrs[k] > Pending) {
+                    prefix += closeTags[k];
+                    if (*attrs[k] == Closing)
+                        *attrs[k] = Off;
+                }
+            }
+            if (m_quote == QuotePending) {
+                if (m_list > NoList) {
+                    m_quote = NoQuote;
+                } else {
+                    prefix += "\r\n<BLOCKQUOTE>";
+                    m_quote = QuoteOpen;
+                }
+            }
+            switch (m_list) {
+            case NoList:
+                if (m_align == Left) {
+                    if (!m_out.isEmpty()) {
+                        if (m_paraOpen) {
+                            prefix += "</P>";
+                            m_paraOpen = false;
+                        } else if (c == ParBreak) {
+                            prefix += "\r\n<BR>";
+                        }
+                    }
+                } else {
+                    if (m_paraOpen)
+                        prefix += "</P>";
+                    prefix += m_align == Right ? "\r\n<P ALIGN=RIGHT>" : "\r\n<P ALIGN=CENTER>";
+                    m_paraOpen = true;
+                }
+                break;
+            case ListStarting:
+                prefix += "\r\n<UL>";
+                break;
+            case ItemPending:
+                prefix += "\r\n<LI>";
+                break;
+            case ItemEnded:
+                prefix += "</LI>";
+                break;
+            case ListEnding:
+                prefix += "\r\n</UL>";
+                m_list = NoList;
+                break;
+            }
+            if (m_quote == QuoteClosing) {
+                prefix += "\r\n</BLOCKQUOTE>";
+                m_quote = NoQuote;
+            }
+            for (int k = 0; k < 4; ++k)
+                if (*attrs[k] == Open)
+                    prefix += openTags[k];
+            m_lineStarted = true;
+        }
+        if (!m_settled) {
+            if (m_fontChanged) {
+                if (m_fontOpen)
+                    prefix += "</FONT>";
+                prefix += "<FONT FACE=\"" + fontName() + "\" COLOR=\"" + colourText() +
+                          "\" SIZE=\"" + QByteArray::number(m_size) + "\">";
+                m_fontOpen = true;
+                m_fontChanged = false;
+            }
+            // This order (bold, strike, italic, underline) is the tags' order.
+            static constexpr const char* openTags[] = {"<B>", "<STRIKE>", "<I>", "<U>"};
+            static constexpr const char* closeTags[] = {"</B>", "</STRIKE>", "</I>", "</U>"};
+            int* const attrs[] = {&m_bold, &m_strike, &m_italic, &m_underline};
+            for (int k = 0; k < 4; ++k) {
+                if (*attrs[k] == Pending) {
+                    prefix += openTags[k];
+                    *attrs[k] = Open;
+                } else if (*attrs[k] == Closing) {
+                    prefix += closeTags[k];
+                    *attrs[k] = Off;
+                }
+            }
+            m_settled = true;
+        }
+        m_out += prefix;
+        switch (c) {
+        case ParBreak:
+        case FlushOnly:
+            break;
+        case 9:
+            m_out += "&nbsp;&nbsp;&nbsp;&nbsp;";
+            break;
+        case '<':
+            m_out += "&lt;";
+            break;
+        case '>':
+            m_out += "&gt;";
+            break;
+        case 149:
+            m_out += "&#149;";
+            break;
+        case 150:
+            m_out += "&#150;";
+            break;
+        case 151:
+            m_out += "&#151;";
+            break;
+        case 160:
+            m_out += "&nbsp;";
+            break;
+        default:
+            m_out += char(c);
+        }
+    }
+
+    QByteArray fontName() const
+    {
+        if (m_font < 0 || m_font >= m_fonts.size())
+            throw RtfToHtmlError("font number " + std::to_string(m_font) +
+                                 " is not in the font table");
+        return m_fonts[m_font];
+    }
+
+    QByteArray colourText() const
+    {
+        if (m_colour < 0 || m_colour >= m_colours.size())
+            throw RtfToHtmlError("colour number " + std::to_string(m_colour) +
+                                 " is not in the colour table");
+        return m_colours[m_colour];
+    }
+
+    const QByteArrayView m_in;
+    qsizetype m_pos = 0;
+    QByteArray m_out;
+    QList<QByteArray> m_fonts;
+    QList<QByteArray> m_colours;
+    QByteArray m_building;
+    bool m_fontTable = false;
+    int m_depth = 0;
+    int m_defaultFont = 0;
+    int m_font = 0;
+    int m_size = 3;
+    int m_colour = 0;
+    bool m_fontChanged = false;
+    bool m_settled = false;
+    int m_bold = Off, m_italic = Off, m_underline = Off, m_strike = Off;
+    bool m_lineStarted = false;
+    bool m_paraOpen = false;
+    bool m_fontOpen = false;
+    int m_align = Left;
+    int m_list = NoList;
+    int m_quote = NoQuote;
+};
+
+} // namespace
+
+QByteArray RtfToHtml(QByteArrayView rtf)
+{
+    return Converter(rtf).run();
+}

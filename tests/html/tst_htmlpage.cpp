@@ -1,0 +1,305 @@
+#include "html/htmlpage.h"
+#include "html/rtf2html.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace
+{
+
+QByteArray doc(const QByteArray& body)
+{
+    return "{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fswiss Arial;}}\r\n"
+           "{\\colortbl\\red0\\green0\\blue0;}\r\n\\deflang1033\\pard\\plain\\f0\\fs24 " +
+           body + "\r\n\\par }\r\n";
+}
+// A jump hotspot and a pop-up hotspot as the editor writes them.
+QByteArray jump(const QByteArray& text)
+{
+    return "\\strike " + text + "\\plain\\f0\\fs24 ";
+}
+QByteArray popup(const QByteArray& text)
+{
+    return "\\ul " + text + "\\plain\\f0\\fs24 ";
+}
+
+const QByteArray BodyTag = "<BODY BGCOLOR=\"#FFFFFF\" TEXT=\"#000000\" LINK=\"#008040\" "
+                           "VLINK=\"#808080\" ALINK=\"#C0C0C0\">\r\n";
+const QByteArray PageEnd = "\r\n</BODY>\r\n</HTML>";
+
+QByteArray bodyOf(const QByteArray& page)
+{
+    // A marker without its closing bracket takes the page's end with it.
+    const qsizetype start = page.indexOf(BodyTag);
+    if (start < 0)
+        return "(not a page) " + page;
+    const qsizetype end = page.endsWith(PageEnd) ? page.size() - PageEnd.size() : page.size();
+    return page.mid(start + BodyTag.size(), end - start - BodyTag.size());
+}
+
+void touch(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot create fixture");
+}
+
+std::unique_ptr<TTopic> topic(qint32 number, const QByteArray& context, const QByteArray& text)
+{
+    auto t = std::make_unique<TTopic>();
+    t->Number = number;
+    t->ContextString = context;
+    t->Title = "Topic " + QByteArray::number(number);
+    t->Text = text;
+    return t;
+}
+
+} // namespace
+
+class TestHtmlPage : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void pageTemplate();
+    void markup_data();
+    void markup();
+    void resolveLinkTarget_data();
+    void resolveLinkTarget();
+    void autoConvert_data();
+    void autoConvert();
+    void conversionErrorNamesTopic();
+
+private:
+    TProjectData m_project;
+    QTemporaryDir m_dir;
+    QString m_export;
+    int m_current = 0; // the topic whose page the cases build
+};
+
+void TestHtmlPage::initTestCase()
+{
+    // The first topic holds the anchor "target", a later one has it as context string.
+    m_project.Topics.Add(topic(10, "intro", doc("Intro [#=target] and [#=a[#=b]")));
+    m_project.Topics.Add(topic(20, "target", doc("x")));
+    m_project.Topics.Add(topic(-5, "neg", doc("x")));
+    m_current = m_project.Topics.Add(topic(30, "here", QByteArray()));
+    m_export = m_dir.filePath(QStringLiteral("out"));
+    for (const char* name : {"pic.png", "both.gif", "both.png", "img/sub.png", "have.avi"})
+        touch(m_export + QLatin1Char('/') + QLatin1String(name));
+}
+
+void TestHtmlPage::pageTemplate()
+{
+    TProjectData project;
+    project.Topics.Add(topic(7, "c", doc("[keepn] [endstatic] [Keepn] [Endstatic]")));
+    project.Topics.Get(0)->Title = "A & <B>";
+    LogLines log;
+    HtmlPageWriter writer(project, {m_export, QString(), QStringLiteral("/none"), {}}, log);
+    const QString path = m_dir.filePath(QStringLiteral("page.html"));
+    QVERIFY(writer.WriteTopicPage(0, path).isEmpty());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), "<HTML>\r\n<HEAD>\r\n<TITLE>A & <B></TITLE>\r\n</HEAD>\r\n" + BodyTag +
+                              "<HR> <HR> [Keepn] [Endstatic]\r\n<BR>" + PageEnd);
+    QVERIFY(log.lines.isEmpty());
+}
+
+void TestHtmlPage::markup_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArrayList>("log");
+    const QByteArrayList none;
+
+    QTest::newRow("topic link: mark and window dropped")
+        << jump("Printing") + "[href=*120>proc4]"
+        << QByteArray("<A HREF=\"help120.html\">Printing</A>\r\n<BR>") << none;
+    QTest::newRow("negative ID links to the positive page")
+        << jump("Back") + "[href=-5]" << QByteArray("<A HREF=\"help5.html\">Back</A>\r\n<BR>")
+        << none;
+    QTest::newRow("pop-up hotspot, two links")
+        << popup("one") + "[href=1] and " + jump("two") + "[href=2]"
+        << QByteArray("<A HREF=\"help1.html\">one</A> and <A HREF=\"help2.html\">two</A>\r\n<BR>")
+        << none;
+    QTest::newRow("marker without a tag before it is removed")
+        << QByteArray("plain [href=3] text") << QByteArray("plain  text\r\n<BR>") << none;
+    QTest::newRow("anchor of an earlier topic beats a later context string")
+        << jump("go") + "[link=target]"
+        << QByteArray("<A HREF=\"help10.html#target\">go</A>\r\n<BR>") << none;
+    QTest::newRow("context string with a window part")
+        << jump("go") + "[link=%intro>main]" << QByteArray("<A HREF=\"help10.html\">go</A>\r\n<BR>")
+        << none;
+    QTest::newRow("unresolved link: plain text, whole target logged")
+        << jump("Setup") + "[link=setup@C:\\\\docs\\\\other.hlp]" << QByteArray("Setup\r\n<BR>")
+        << QByteArrayList{"Unable to resolve link \"setup@C:\\docs\\other.hlp\" in topic #30"};
+    QTest::newRow("macro link to the first topic")
+        << jump("Intro") + "[link=!JI(main.hlp, intro)]"
+        << QByteArray("<A HREF=\"help10.html\">Intro</A>\r\n<BR>") << none;
+    QTest::newRow("untranslatable macro: plain text, no log")
+        << jump("Back") + "[link=!Back();]" << QByteArray("Back\r\n<BR>") << none;
+    QTest::newRow("a replacement that makes a marker before itself")
+        << jump("A") + "[link=!EF([link=x)]" << QByteArray("<A HREF=\"")
+        << QByteArrayList{"Unable to resolve link \"x\">A</A>\r\n<BR>\r\n</BODY>\r\n</HTML>\" in "
+                          "topic #30"};
+    QTest::newRow("anchor") << QByteArray("[#=step2]Step")
+                            << QByteArray("<A NAME=\"step2\"></A>Step\r\n<BR>") << none;
+    QTest::newRow("button kept")
+        << QByteArray("\\{button  Home , JumpId(main.hlp, intro)\\}")
+        << QByteArray("<BUTTON onClick=\"document.location='help10.html'\">Home</BUTTON>\r\n<BR>")
+        << none;
+    QTest::newRow("button dropped")
+        << QByteArray("a\\{button Contents, Contents();\\}b") << QByteArray("ab\r\n<BR>") << none;
+    QTest::newRow("image: png when only png exists")
+        << QByteArray("\\{bmc pic.bmp\\}") << QByteArray("<IMG SRC=\"pic.png\">\r\n<BR>") << none;
+    QTest::newRow("image: gif before png") << QByteArray("\\{bmlt both.bmp\\}")
+                                           << QByteArray("<IMG SRC=\"both.gif\">\r\n<BR>") << none;
+    QTest::newRow("image: folder part kept")
+        << QByteArray("\\{bmr img\\\\sub.bmp\\}")
+        << QByteArray("<IMG SRC=\"img\\sub.png\">\r\n<BR>") << none;
+    QTest::newRow("image: unresolved")
+        << QByteArray("\\{bmc none.bmp\\}") << QByteArray("<IMG SRC=\"none.gif\">\r\n<BR>")
+        << QByteArrayList{"  Unresolved image link to: \"none.bmp\" in topic #30"};
+    QTest::newRow("mci without a file")
+        << QByteArray("\\{mci\\}") << QByteArray("&#123;mci}\r\n<BR>") << none;
+    QTest::newRow("mci, file present") << QByteArray("\\{mci have.avi\\}")
+                                       << QByteArray("<EMBED SRC=\"have.avi\">\r\n<BR>") << none;
+    QTest::newRow("mci, option and items")
+        << QByteArray("\\{mci_left PLAY, movie.avi\\}")
+        << QByteArray("<EMBED SRC=\"movie.avi\">\r\n<BR>")
+        << QByteArrayList{"  Multimedia file not found: \"movie.avi\" in topic #30"};
+    QTest::newRow("keywords in other case stay text")
+        << QByteArray("[HREF=1] [Link=x] \\{BMC a.bmp\\} \\{Button x\\}")
+        << QByteArray("[HREF=1] [Link=x] {BMC a.bmp} {Button x}\r\n<BR>") << none;
+    QTest::newRow("anchor name holding a marker")
+        << QByteArray("[#=a[#=b] x]")
+        << QByteArray("<A NAME=\"a<A NAME=\"b\"></A> x\"></A>\r\n<BR>") << none;
+}
+
+void TestHtmlPage::markup()
+{
+    QFETCH(QByteArray, rtf);
+    m_project.Topics.Get(m_current)->Text = doc(rtf);
+    LogLines log;
+    HtmlPageWriter writer(m_project, {m_export, QString(), QStringLiteral("/none"), {}}, log);
+    QTEST(bodyOf(writer.BuildTopicPage(m_current)), "body");
+    QTEST(log.lines, "log");
+}
+
+void TestHtmlPage::resolveLinkTarget_data()
+{
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<QByteArray>("url");
+    QTest::newRow("empty") << QByteArray() << QByteArray();
+    QTest::newRow("context string") << QByteArray("neg") << QByteArray("help-5.html");
+    QTest::newRow("anchor found with [ in its name")
+        << QByteArray("a[#=b") << QByteArray("help10.html#a[#=b");
+    QTest::newRow("@ file part ignored")
+        << QByteArray("intro@other.hlp") << QByteArray("help10.html");
+    QTest::newRow("JC with file") << QByteArray("!JC(other.hlp, 12)")
+                                  << QByteArray("other.chm::/help12.html");
+    QTest::newRow("JumpContext") << QByteArray("!JumpContext(12)") << QByteArray("help12.html");
+    QTest::newRow("PopupContext, quoted")
+        << QByteArray("!PopupContext(\"a,b.hlp\", '7')") << QByteArray("a,b.chm::/help7.html");
+    QTest::newRow("JI, any case") << QByteArray("!jumpid('x.hlp', 'target')")
+                                  << QByteArray("help20.html");
+    QTest::newRow("JI, unknown context") << QByteArray("!JI(x.hlp, nowhere)") << QByteArray();
+    QTest::newRow("PI, window in the file")
+        << QByteArray("!PI(x.hlp>win, neg)") << QByteArray("help-5.html");
+    QTest::newRow("ExecFile, second argument")
+        << QByteArray("!ExecFile(notepad.exe, readme.txt)") << QByteArray("readme.txt");
+    QTest::newRow("EF, one argument") << QByteArray("!EF(index.htm)") << QByteArray("index.htm");
+    QTest::newRow("EF, comma in quotes")
+        << QByteArray("!EF(\"a, b.htm\")") << QByteArray("a, b.htm");
+    QTest::newRow("no closing parenthesis: last character dropped")
+        << QByteArray("!JC(12x") << QByteArray("help12.html");
+    QTest::newRow("other macro") << QByteArray("!Contents()") << QByteArray();
+}
+
+void TestHtmlPage::resolveLinkTarget()
+{
+    QFETCH(QByteArray, target);
+    LogLines log;
+    HtmlPageWriter writer(m_project, {m_export, QString(), QStringLiteral("/none"), {}}, log);
+    QTEST(writer.ResolveLinkTarget(target, m_current), "url");
+    QVERIFY(log.lines.isEmpty());
+}
+
+void TestHtmlPage::autoConvert_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("converted");
+    QTest::addColumn<QString>("bitmap"); // where the converter is told to read, under the temp dir
+    QTest::newRow("beside the project")
+        << QByteArray("logo.bmp") << true << QStringLiteral("proj/logo.bmp");
+    QTest::newRow("in a bitmap folder")
+        << QByteArray("art.BMP") << true << QStringLiteral("proj/images/art.BMP");
+    QTest::newRow("not a bitmap") << QByteArray("logo.wmf") << false << QString();
+    QTest::newRow("missing") << QByteArray("nothere.bmp") << false << QString();
+    QTest::newRow("outside the export folder")
+        << QByteArray("..\\escape.bmp") << false << QString();
+    QTest::newRow("absolute") << QByteArray("/tmp/abs.bmp") << false << QString();
+}
+
+void TestHtmlPage::autoConvert()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, converted);
+    QFETCH(QString, bitmap);
+    QTemporaryDir dir;
+    const QString project = dir.filePath(QStringLiteral("proj"));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QDir().mkpath(out);
+    for (const char* f : {"proj/logo.bmp", "proj/images/art.BMP", "escape.bmp", "bin/bmptopng.exe"})
+        touch(dir.filePath(QLatin1String(f)));
+    TProjectData data;
+    data.BitmapRoots = {"images"};
+    data.Topics.Add(topic(4, "c", doc("\\{bmc " + QByteArray(name).replace("\\", "\\\\") + "\\}")));
+
+    QStringList calls;
+    RunProgram fake = [&](const QString& program, const QString& folder, const QString& args) {
+        calls << program + QLatin1Char('|') + folder + QLatin1Char('|') + args;
+        // The converter writes the PNG named by its second argument.
+        touch(QProcess::splitCommand(args).value(1));
+        return true;
+    };
+    LogLines log;
+    HtmlPageWriter writer(
+        data, {out, project, dir.filePath(QStringLiteral("bin/bmptopng.exe")), fake}, log);
+    const QByteArray body = bodyOf(writer.BuildTopicPage(0));
+    const QByteArray png = changeFileExt(name, ".png");
+    if (converted) {
+        QCOMPARE(calls, QStringList{dir.filePath(QStringLiteral("bin/bmptopng.exe")) + '|' + out +
+                                    "|\"" + dir.filePath(bitmap) + "\" \"" + out + '/' +
+                                    QString::fromLatin1(png) + '"'});
+        QCOMPARE(body, "<IMG SRC=\"" + png + "\">\r\n<BR>");
+        QCOMPARE(log.lines, QByteArrayList{"  Image Auto-Converted: \"" + name + "\" in topic #4"});
+    } else {
+        QVERIFY(calls.isEmpty());
+        QCOMPARE(log.lines,
+                 QByteArrayList{"  Unresolved image link to: \"" + name + "\" in topic #4"});
+    }
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("escape.png"))));
+}
+
+void TestHtmlPage::conversionErrorNamesTopic()
+{
+    TProjectData data;
+    data.Topics.Add(topic(42, "c", doc("\\f9 x")));
+    data.Topics.Get(0)->Title = "Broken";
+    LogLines log;
+    HtmlPageWriter writer(data, {m_export, QString(), QStringLiteral("/none"), {}}, log);
+    QVERIFY_THROWS_EXCEPTION(RtfToHtmlError, writer.BuildTopicPage(0));
+    const QString path = m_dir.filePath(QStringLiteral("broken.html"));
+    const QString error = writer.WriteTopicPage(0, path);
+    QVERIFY2(error.contains(QLatin1String("#42")) && error.contains(QLatin1String("Broken")),
+             qPrintable(error));
+    QVERIFY(!QFileInfo::exists(path));
+}
+
+QTEST_GUILESS_MAIN(TestHtmlPage)
+#include "tst_htmlpage.moc"
