@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QTextFormat>
+
+// What the RTF reader and writer agree on about the QTextDocument they share.
+namespace rtf
+{
+
+// The editor's own font: font 0 of every table the writer makes, and the
+// font of text that carries no font of its own.
+inline const QString BaseFamily = QStringLiteral("Arial");
+inline constexpr qreal BasePointSize = 11;
+QFont baseFont();
+
+// Lengths: RTF counts twips, the document counts pixels at 96 dots per inch.
+inline constexpr qreal TwipsPerPixel = 15;
+
+// A character format property that remembers what a font table said about the
+// run's font: a QStringList of the family name, the family word without its
+// "f" ("swiss", "roman", ...) and the character set ("2" for symbol fonts,
+// else empty). It only counts while the run's family is still that name.
+inline constexpr int FontTableEntry = QTextFormat::UserProperty + 0x5152;
+
+// A run's formatting as the editor sees it: what the format says, and for
+// what it leaves open, the document's default font. An invalid colour is the
+// automatic one (black text).
+struct CharAttributes {
+    QString family;
+    qreal points = BasePointSize;
+    QColor color;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+};
+CharAttributes charAttributes(const QTextCharFormat& format, const QFont& defaults);
+
+// The family word for a font (without the leading "\f"): well-known names
+// first, then what a font table said, then the style hint, else "nil".
+QByteArray familyWord(const QString& family, const QTextCharFormat& format);
+
+} // namespace rtf

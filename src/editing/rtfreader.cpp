@@ -1,0 +1,1261 @@
+#include "editing/rtfreader.h"
+
+#include "editing/rtfcommon.h"
+#include "platform/ansicodec.h"
+
+#include <QHash>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextList>
+#include <array>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace rtf
+{
+namespace
+{
+
+// Groups nested deeper than this share their parent's state: enough for any
+// real document, and it keeps a hostile one from growing the stack.
+constexpr int kMaxDepth = 256;
+// Entries of the font, colour and list tables kept; more are read and ignored.
+constexpr int kMaxTableEntries = 4096;
+constexpr int kMaxTwips = 31680; // 22 inches
+
+// ---------------------------------------------------------------- the words
+
+enum class W : quint8 {
+    // destinations
+    FontTable,
+    ColorTable,
+    ListTable,
+    ListOverrideTable,
+    Pn,
+    PnText,
+    ListText,
+    Skip,
+    // paragraphs and breaks
+    Par,
+    Line,
+    Pard,
+    Ql,
+    Qc,
+    Qr,
+    Qj,
+    Li,
+    Ri,
+    Fi,
+    Ls,
+    Ilvl,
+    Cell,
+    Row,
+    // bullets and lists
+    PnLvlBlt,
+    PnNumbered,
+    List,
+    ListLevel,
+    LevelNfc,
+    ListId,
+    // characters
+    Plain,
+    F,
+    Fs,
+    Cf,
+    B,
+    I,
+    Ul,
+    UlNone,
+    Strike,
+    Uc,
+    U,
+    Bin,
+    // font and colour tables
+    Deff,
+    FamilyWord,
+    FCharset,
+    Red,
+    Green,
+    Blue,
+    // characters written as words
+    Tab,
+    EmDash,
+    EnDash,
+    Bullet,
+    LQuote,
+    RQuote,
+    LDblQuote,
+    RDblQuote,
+    Space,
+};
+
+struct WordInfo {
+    W kind;
+    const char* text = nullptr; // FamilyWord: the word; characters: the UTF-8 text
+};
+
+const std::unordered_map<std::string_view, WordInfo>& words()
+{
+    static const std::unordered_map<std::string_view, WordInfo> table = [] {
+        std::unordered_map<std::string_view, WordInfo> t = {
+            {"fonttbl", {W::FontTable}},
+            {"colortbl", {W::ColorTable}},
+            {"listtable", {W::ListTable}},
+            {"listoverridetable", {W::ListOverrideTable}},
+            {"pn", {W::Pn}},
+            {"pntext", {W::PnText}},
+            {"listtext", {W::ListText}},
+            {"par", {W::Par}},
+            {"line", {W::Line}},
+            {"page", {W::Par}},
+            {"sect", {W::Par}},
+            {"pard", {W::Pard}},
+            {"ql", {W::Ql}},
+            {"qc", {W::Qc}},
+            {"qr", {W::Qr}},
+            {"qj", {W::Qj}},
+            {"qd", {W::Qj}},
+            {"li", {W::Li}},
+            {"lin", {W::Li}},
+            {"ri", {W::Ri}},
+            {"rin", {W::Ri}},
+            {"fi", {W::Fi}},
+            {"ls", {W::Ls}},
+            {"ilvl", {W::Ilvl}},
+            {"cell", {W::Cell}},
+            {"nestcell", {W::Cell}},
+            {"row", {W::Row}},
+            {"nestrow", {W::Row}},
+            {"pnlvlblt", {W::PnLvlBlt}},
+            {"pnlvlbody", {W::PnNumbered}},
+            {"pnlvl", {W::PnNumbered}},
+            {"list", {W::List}},
+            {"listlevel", {W::ListLevel}},
+            {"levelnfc", {W::LevelNfc}},
+            {"levelnfcn", {W::LevelNfc}},
+            {"listid", {W::ListId}},
+            {"plain", {W::Plain}},
+            {"f", {W::F}},
+            {"fs", {W::Fs}},
+            {"cf", {W::Cf}},
+            {"b", {W::B}},
+            {"i", {W::I}},
+            {"ul", {W::Ul}},
+            {"uld", {W::Ul}},
+            {"uldb", {W::Ul}},
+            {"uldash", {W::Ul}},
+            {"uldashd", {W::Ul}},
+            {"uldashdd", {W::Ul}},
+            {"ulhair", {W::Ul}},
+            {"ulth", {W::Ul}},
+            {"ulw", {W::Ul}},
+            {"ulwave", {W::Ul}},
+            {"ulldash", {W::Ul}},
+            {"ulthd", {W::Ul}},
+            {"ulthdash", {W::Ul}},
+            {"uldb", {W::Ul}},
+            {"ulnone", {W::UlNone}},
+            {"strike", {W::Strike}},
+            {"striked", {W::Strike}},
+            {"uc", {W::Uc}},
+            {"u", {W::U}},
+            {"bin", {W::Bin}},
+            {"deff", {W::Deff}},
+            {"fnil", {W::FamilyWord, "nil"}},
+            {"froman", {W::FamilyWord, "roman"}},
+            {"fswiss", {W::FamilyWord, "swiss"}},
+            {"fmodern", {W::FamilyWord, "modern"}},
+            {"fscript", {W::FamilyWord, "script"}},
+            {"fdecor", {W::FamilyWord, "decor"}},
+            {"ftech", {W::FamilyWord, "nil"}},
+            {"fbidi", {W::FamilyWord, "nil"}},
+            {"fcharset", {W::FCharset}},
+            {"red", {W::Red}},
+            {"green", {W::Green}},
+            {"blue", {W::Blue}},
+            {"tab", {W::Tab}},
+            {"emdash", {W::EmDash}},
+            {"endash", {W::EnDash}},
+            {"bullet", {W::Bullet}},
+            {"lquote", {W::LQuote}},
+            {"rquote", {W::RQuote}},
+            {"ldblquote", {W::LDblQuote}},
+            {"rdblquote", {W::RDblQuote}},
+            {"emspace", {W::Space}},
+            {"enspace", {W::Space}},
+            {"qmspace", {W::Space}},
+        };
+        // Destinations whose content is not text of the document, skipped
+        // with or without \*.
+        for (const char* d : {"stylesheet",
+                              "info",
+                              "pict",
+                              "footnote",
+                              "header",
+                              "headerl",
+                              "headerr",
+                              "headerf",
+                              "footer",
+                              "footerl",
+                              "footerr",
+                              "footerf",
+                              "fldinst",
+                              "xe",
+                              "tc",
+                              "txe",
+                              "rxe",
+                              "generator",
+                              "themedata",
+                              "colorschememapping",
+                              "latentstyles",
+                              "datastore",
+                              "revtbl",
+                              "rsidtbl",
+                              "userprops",
+                              "filetbl",
+                              "comment",
+                              "objdata",
+                              "objclass",
+                              "objname",
+                              "objtime",
+                              "nonshppict",
+                              "shpinst",
+                              "shppict",
+                              "nonesttables",
+                              "annotation",
+                              "atnid",
+                              "atnauthor",
+                              "atndate",
+                              "atnref",
+                              "pgdsctbl",
+                              "mmathPr",
+                              "xmlnstbl",
+                              "docvar",
+                              "falt",
+                              "panose",
+                              "fname",
+                              "title",
+                              "subject",
+                              "author",
+                              "operator",
+                              "keywords",
+                              "doccomm",
+                              "company",
+                              "category",
+                              "manager",
+                              "hlinkbase",
+                              "buptim",
+                              "creatim",
+                              "revtim",
+                              "printim",
+                              "ftnsep",
+                              "ftnsepc",
+                              "ftncn",
+                              "aftnsep",
+                              "aftnsepc",
+                              "aftncn",
+                              "template",
+                              "bkmkstart",
+                              "bkmkend",
+                              "fontemb",
+                              "fontfile",
+                              "pntxta",
+                              "pntxtb",
+                              "leveltext",
+                              "levelnumbers",
+                              "listname",
+                              "listpicture",
+                              "wgrffmtfilter",
+                              "pgptbl",
+                              "protusertbl",
+                              "ud"})
+            t.emplace(d, WordInfo{W::Skip});
+        return t;
+    }();
+    return table;
+}
+
+// ---------------------------------------------------------------- the state
+
+enum class Dest : quint8 {
+    Body,
+    Skip,
+    FontTable,
+    ColorTable,
+    ListTable,
+    ListOverride,
+    ListText,
+    Pn
+};
+
+// SilentList: a list level without a number (its item text is only a tab).
+enum ListKind : quint8 { NoList, BulletList, NumberedList, SilentList };
+
+struct CharProps {
+    int font = -1; // font number of the table; -1 the default font
+    int halfPoints = 24;
+    int color = -1; // colour table index; -1 automatic
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    bool operator==(const CharProps&) const = default;
+};
+
+struct ParaProps {
+    quint8 align = 0; // 0 left, 1 centre, 2 right, 3 justified
+    int left = 0;     // twips
+    int right = 0;
+    int first = 0;
+    ListKind pn = NoList; // from a \pn group
+    int ls = 0;           // \ls list override, 0 none
+    int ilvl = 0;
+};
+
+struct State {
+    Dest dest = Dest::Body;
+    CharProps chr;
+    ParaProps para;
+    int uc = 1;
+    ListKind pnKind = NoList; // inside a \pn group: what it says
+};
+
+struct FontEntry {
+    QString name;
+    QString word;
+    int charset = 0;
+};
+
+struct ListDef {
+    std::array<quint8, 9> nfc{}; // per level; 23 is a bullet, 255 no number
+    std::array<bool, 9> known{};
+};
+
+const std::array<char16_t, 256>& codePage()
+{
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> t{};
+        char bytes[256];
+        for (int i = 0; i < 256; ++i)
+            bytes[i] = char(i);
+        const QString s = ansi::decode(QByteArrayView(bytes, 256));
+        for (int i = 0; i < 256; ++i)
+            t[size_t(i)] = s[i].unicode();
+        return t;
+    }();
+    return table;
+}
+
+bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+class Reader
+{
+public:
+    Reader(QTextDocument* doc) : m_doc(doc), m_cursor(doc) {}
+
+    void readRtf(QByteArrayView data);
+    void readPlain(QByteArrayView data);
+    // True when the last paragraph was closed by \par.
+    bool lastParagraphClosed() const { return m_lastClosed; }
+
+private:
+    State& st() { return m_stack.back(); }
+
+    void pushGroup();
+    void popGroup();
+    void controlWord(std::string_view name, bool hasParam, int param, bool star);
+    void bodyWord(const WordInfo& info, bool hasParam, int param);
+    void text(char16_t c);
+    void append(char16_t c);
+    void flushCell();
+    void textRun(const char* p, qsizetype n);
+    void hexByte(unsigned char b);
+    void flush();
+    void openParagraph();
+    void closeParagraph();
+    void finish();
+    ListKind listKindOf(const ParaProps& p) const;
+    const QTextCharFormat& charFormat(const CharProps& props);
+    QTextBlockFormat blockFormat(const ParaProps& p) const;
+    void fontTableText(const char* p, qsizetype n);
+    void endFontEntry();
+
+    QTextDocument* m_doc;
+    QTextCursor m_cursor;
+    std::vector<State> m_stack;
+    int m_overflow = 0; // groups beyond kMaxDepth
+    int m_ucSkip = 0;   // fallback characters still to skip after \u
+
+    // tables
+    QHash<int, FontEntry> m_fonts;
+    int m_deff = -1;
+    int m_fontNumber = -1; // the font table entry being read
+    QByteArray m_fontName;
+    QString m_fontWord;
+    int m_fontCharset = 0;
+    std::vector<QRgb> m_colors;
+    std::vector<bool> m_colorSet;
+    int m_red = 0, m_green = 0, m_blue = 0;
+    bool m_colorAny = false;
+    QHash<int, ListDef> m_lists; // by \listid
+    QHash<int, int> m_overrides; // \ls -> \listid
+    ListDef m_listBeingRead;
+    int m_levelBeingRead = -1;
+    int m_levelCount = 0;
+    int m_overrideListId = 0;
+    int m_overrideLs = 0;
+
+    // the text being built
+    QString m_buffer;
+    CharProps m_bufferProps;
+    CharProps m_formatProps;
+    QTextCharFormat m_format;
+    bool m_formatValid = false;
+    bool m_paraOpen = false;
+    bool m_firstBlockUsed = false;
+    bool m_lastClosed = false;
+    bool m_bullet = false;       // the open paragraph is a bullet item
+    QTextList* m_list = nullptr; // the list the previous paragraph belongs to
+    bool m_previousBullet = false;
+    QString m_listText; // \pntext or \listtext of the coming paragraph
+    CharProps m_listTextProps;
+    bool m_cellPending = false; // a \cell's tab, written only if text follows
+};
+
+void Reader::pushGroup()
+{
+    m_ucSkip = 0;
+    if (int(m_stack.size()) >= kMaxDepth) {
+        ++m_overflow;
+        return;
+    }
+    m_stack.push_back(m_stack.back());
+}
+
+void Reader::popGroup()
+{
+    m_ucSkip = 0;
+    if (m_overflow) {
+        --m_overflow;
+        return;
+    }
+    const State closing = m_stack.back();
+    m_stack.pop_back();
+    if (closing.dest == Dest::FontTable)
+        endFontEntry(); // an entry in braces may end without its ';'
+    // A \pn group describes the paragraph it stands in.
+    if (closing.dest == Dest::Pn && !m_stack.empty() && st().dest == Dest::Body)
+        st().para.pn = closing.pnKind;
+}
+
+void Reader::endFontEntry()
+{
+    if (m_fontNumber >= 0 &&
+        (m_fonts.size() < kMaxTableEntries || m_fonts.contains(m_fontNumber))) {
+        QString name = ansi::decode(m_fontName).trimmed();
+        m_fonts.insert(m_fontNumber, {name, m_fontWord, m_fontCharset});
+    }
+    m_fontNumber = -1;
+    m_fontName.clear();
+    m_fontWord.clear();
+    m_fontCharset = 0;
+}
+
+void Reader::fontTableText(const char* p, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] == ';') {
+            endFontEntry();
+        } else if (m_fontNumber >= 0 && m_fontName.size() < 256) {
+            m_fontName += p[i];
+        }
+    }
+}
+
+ListKind Reader::listKindOf(const ParaProps& p) const
+{
+    if (p.pn != NoList)
+        return p.pn;
+    if (p.ls == 0)
+        return NoList;
+    const auto o = m_overrides.constFind(p.ls);
+    if (o != m_overrides.cend()) {
+        const auto l = m_lists.constFind(*o);
+        if (l != m_lists.cend()) {
+            const int level = qBound(0, p.ilvl, 8);
+            if (l->known[size_t(level)]) {
+                const quint8 nfc = l->nfc[size_t(level)];
+                return nfc == 23 ? BulletList : nfc == 255 ? SilentList : NumberedList;
+            }
+        }
+    }
+    // No usable list table: judge by the text the list item carries.
+    const QString t = m_listText.trimmed();
+    if (t.size() == 1 &&
+        QStringView(u"\u2022\u00b7o-\u2013\u00a7\u25aa\u25cf\u25a0").contains(t[0]))
+        return BulletList;
+    return NumberedList;
+}
+
+const QTextCharFormat& Reader::charFormat(const CharProps& props)
+{
+    if (m_formatValid && props == m_formatProps)
+        return m_format;
+    QTextCharFormat f;
+    const FontEntry* font = nullptr;
+    if (props.font >= 0)
+        if (const auto it = m_fonts.constFind(props.font); it != m_fonts.cend())
+            font = &*it;
+    if (!font && m_deff >= 0)
+        if (const auto it = m_fonts.constFind(m_deff); it != m_fonts.cend())
+            font = &*it;
+    if (font && !font->name.isEmpty()) {
+        f.setFontFamilies({font->name});
+        const QString& w = font->word;
+        QFont::StyleHint hint = QFont::AnyStyle;
+        if (w == QLatin1String("swiss"))
+            hint = QFont::SansSerif;
+        else if (w == QLatin1String("roman"))
+            hint = QFont::Serif;
+        else if (w == QLatin1String("modern"))
+            hint = QFont::TypeWriter;
+        else if (w == QLatin1String("script"))
+            hint = QFont::Cursive;
+        else if (w == QLatin1String("decor"))
+            hint = QFont::Decorative;
+        if (hint != QFont::AnyStyle)
+            f.setFontStyleHint(hint);
+        f.setProperty(
+            FontTableEntry,
+            QStringList{font->name, w, font->charset == 2 ? QStringLiteral("2") : QString()});
+    } else {
+        f.setFontFamilies({BaseFamily});
+        f.setFontStyleHint(QFont::SansSerif);
+    }
+    f.setFontPointSize(props.halfPoints / 2.0);
+    f.setFontWeight(props.bold ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(props.italic);
+    f.setFontUnderline(props.underline);
+    f.setFontStrikeOut(props.strike);
+    if (props.color >= 0 && size_t(props.color) < m_colors.size() &&
+        m_colorSet[size_t(props.color)] && (m_colors[size_t(props.color)] & 0xFFFFFF) != 0)
+        f.setForeground(QColor::fromRgb(m_colors[size_t(props.color)]));
+    m_format = f;
+    m_formatProps = props;
+    m_formatValid = true;
+    return m_format;
+}
+
+QTextBlockFormat Reader::blockFormat(const ParaProps& p) const
+{
+    QTextBlockFormat f;
+    switch (p.align) {
+    case 1:
+        f.setAlignment(Qt::AlignHCenter);
+        break;
+    case 2:
+        f.setAlignment(Qt::AlignRight);
+        break;
+    case 3:
+        f.setAlignment(Qt::AlignJustify);
+        break;
+    default:
+        f.setAlignment(Qt::AlignLeft);
+        break;
+    }
+    f.setLeftMargin(p.left / TwipsPerPixel);
+    f.setRightMargin(p.right / TwipsPerPixel);
+    f.setTextIndent(p.first / TwipsPerPixel);
+    return f;
+}
+
+void Reader::flush()
+{
+    if (m_buffer.isEmpty())
+        return;
+    m_cursor.insertText(m_buffer, charFormat(m_bufferProps));
+    m_buffer.clear();
+}
+
+void Reader::openParagraph()
+{
+    if (m_paraOpen)
+        return;
+    if (m_firstBlockUsed)
+        m_cursor.insertBlock(QTextBlockFormat()); // not in the previous paragraph's list
+    m_firstBlockUsed = true;
+    m_paraOpen = true;
+    const ListKind kind = listKindOf(st().para);
+    m_bullet = kind == BulletList;
+    if ((kind == NumberedList || kind == NoList) && !m_listText.isEmpty()) {
+        // A number the editor cannot hold as such stays as text.
+        m_bufferProps = m_listTextProps;
+        m_buffer = m_listText;
+        m_listText.clear();
+        flush();
+    }
+    m_listText.clear();
+}
+
+void Reader::closeParagraph()
+{
+    openParagraph();
+    flush();
+    m_cellPending = false;
+    m_cursor.setBlockFormat(blockFormat(st().para));
+    m_cursor.setBlockCharFormat(charFormat(st().chr));
+    if (m_bullet) {
+        if (m_list && m_previousBullet) {
+            m_list->add(m_cursor.block());
+        } else {
+            QTextListFormat lf;
+            lf.setStyle(QTextListFormat::ListDisc);
+            m_list = m_cursor.createList(lf);
+        }
+    }
+    m_previousBullet = m_bullet;
+    m_paraOpen = false;
+    m_lastClosed = true;
+}
+
+void Reader::flushCell()
+{
+    if (m_cellPending) {
+        m_cellPending = false;
+        append(u'\t');
+    }
+}
+
+void Reader::append(char16_t c)
+{
+    openParagraph();
+    if (!(st().chr == m_bufferProps)) {
+        flush();
+        m_bufferProps = st().chr;
+    }
+    m_buffer += QChar(c);
+    m_lastClosed = false;
+}
+
+void Reader::text(char16_t c)
+{
+    const Dest dest = st().dest;
+    if (dest == Dest::ListText) {
+        if (m_listText.size() < 64) {
+            m_listText += QChar(c);
+            m_listTextProps = st().chr;
+        }
+        return;
+    }
+    if (dest != Dest::Body)
+        return;
+    if (c == u'\r' || c == u'\n' || c == 0x2028 || c == 0x2029) {
+        closeParagraph();
+        return;
+    }
+    openParagraph();
+    flushCell();
+    append(c);
+}
+
+void Reader::textRun(const char* p, qsizetype n)
+{
+    if (m_ucSkip > 0) {
+        const qsizetype k = qMin<qsizetype>(m_ucSkip, n);
+        m_ucSkip -= int(k);
+        p += k;
+        n -= k;
+        if (n == 0)
+            return;
+    }
+    switch (st().dest) {
+    case Dest::Body: {
+        openParagraph();
+        flushCell();
+        if (!(st().chr == m_bufferProps)) {
+            flush();
+            m_bufferProps = st().chr;
+        }
+        const auto& cp = codePage();
+        const qsizetype old = m_buffer.size();
+        m_buffer.resize(old + n);
+        QChar* d = m_buffer.data() + old;
+        for (qsizetype i = 0; i < n; ++i)
+            d[i] = QChar(cp[static_cast<unsigned char>(p[i])]);
+        m_lastClosed = false;
+        break;
+    }
+    case Dest::FontTable:
+        fontTableText(p, n);
+        break;
+    case Dest::ColorTable:
+        for (qsizetype i = 0; i < n; ++i) {
+            if (p[i] != ';')
+                continue;
+            if (m_colors.size() < size_t(kMaxTableEntries)) {
+                m_colors.push_back(qRgb(m_red, m_green, m_blue));
+                m_colorSet.push_back(m_colorAny);
+            }
+            m_red = m_green = m_blue = 0;
+            m_colorAny = false;
+        }
+        break;
+    case Dest::ListText: {
+        const auto& cp = codePage();
+        for (qsizetype i = 0; i < n; ++i)
+            text(cp[static_cast<unsigned char>(p[i])]);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Reader::hexByte(unsigned char b)
+{
+    if (m_ucSkip > 0) {
+        --m_ucSkip;
+        return;
+    }
+    if (st().dest == Dest::FontTable) {
+        const char c = char(b);
+        fontTableText(&c, 1);
+        return;
+    }
+    if (st().dest == Dest::ColorTable)
+        return;
+    text(codePage()[b]);
+}
+
+void Reader::controlWord(std::string_view name, bool hasParam, int param, bool star)
+{
+    if (m_ucSkip > 0) {
+        --m_ucSkip;
+        return;
+    }
+    const auto& table = words();
+    const auto it = table.find(name);
+    State& s = st();
+    if (it == table.end()) {
+        if (star)
+            s.dest = Dest::Skip;
+        return;
+    }
+    const WordInfo& info = it->second;
+    if (s.dest == Dest::Skip)
+        return;
+    if (star && info.kind > W::Skip) {
+        s.dest = Dest::Skip; // \* before a word that is no destination
+        return;
+    }
+
+    switch (info.kind) {
+    case W::Skip:
+        s.dest = Dest::Skip;
+        return;
+    case W::FontTable:
+        s.dest = Dest::FontTable;
+        return;
+    case W::ColorTable:
+        s.dest = Dest::ColorTable;
+        m_red = m_green = m_blue = 0;
+        m_colorAny = false;
+        return;
+    case W::ListTable:
+        s.dest = Dest::ListTable;
+        return;
+    case W::ListOverrideTable:
+        s.dest = Dest::ListOverride;
+        return;
+    case W::Pn:
+        if (s.dest == Dest::Body) {
+            s.dest = Dest::Pn;
+            s.pnKind = NumberedList;
+        } else {
+            s.dest = Dest::Skip;
+        }
+        return;
+    case W::PnText:
+    case W::ListText:
+        if (s.dest == Dest::Body) {
+            s.dest = Dest::ListText;
+            m_listText.clear();
+        } else {
+            s.dest = Dest::Skip;
+        }
+        return;
+    default:
+        break;
+    }
+
+    switch (s.dest) {
+    case Dest::Body:
+    case Dest::ListText:
+        bodyWord(info, hasParam, param);
+        return;
+    case Dest::FontTable:
+        switch (info.kind) {
+        case W::F:
+            if (m_fontNumber >= 0)
+                endFontEntry();
+            m_fontNumber = param;
+            return;
+        case W::FamilyWord:
+            m_fontWord = QString::fromLatin1(info.text);
+            return;
+        case W::FCharset:
+            m_fontCharset = param;
+            return;
+        default:
+            return;
+        }
+    case Dest::ColorTable: {
+        const int v = qBound(0, param, 255);
+        switch (info.kind) {
+        case W::Red:
+            m_red = v;
+            m_colorAny = true;
+            return;
+        case W::Green:
+            m_green = v;
+            m_colorAny = true;
+            return;
+        case W::Blue:
+            m_blue = v;
+            m_colorAny = true;
+            return;
+        default:
+            return;
+        }
+    }
+    case Dest::Pn:
+        if (info.kind == W::PnLvlBlt)
+            s.pnKind = BulletList;
+        return;
+    case Dest::ListTable:
+        switch (info.kind) {
+        case W::List:
+            m_listBeingRead = ListDef{};
+            m_levelCount = 0;
+            m_levelBeingRead = -1;
+            return;
+        case W::ListLevel:
+            m_levelBeingRead = m_levelCount < 9 ? m_levelCount : -1;
+            ++m_levelCount;
+            return;
+        case W::LevelNfc:
+            if (m_levelBeingRead >= 0) {
+                m_listBeingRead.nfc[size_t(m_levelBeingRead)] = quint8(qBound(0, param, 255));
+                m_listBeingRead.known[size_t(m_levelBeingRead)] = true;
+            }
+            return;
+        case W::ListId:
+            if (m_lists.size() < kMaxTableEntries)
+                m_lists.insert(param, m_listBeingRead);
+            return;
+        default:
+            return;
+        }
+    case Dest::ListOverride:
+        switch (info.kind) {
+        case W::ListId:
+            m_overrideListId = param;
+            return;
+        case W::Ls:
+            if (m_overrides.size() < kMaxTableEntries)
+                m_overrides.insert(param, m_overrideListId);
+            return;
+        default:
+            return;
+        }
+    default:
+        return;
+    }
+    Q_UNUSED(hasParam);
+}
+
+void Reader::bodyWord(const WordInfo& info, bool hasParam, int param)
+{
+    State& s = st();
+    const bool on = !hasParam || param != 0;
+    auto twips = [&] { return qBound(-kMaxTwips, param, kMaxTwips); };
+    const bool inBody = s.dest == Dest::Body;
+    switch (info.kind) {
+    case W::Par:
+    case W::Line:
+    case W::Row:
+        if (inBody) {
+            m_cellPending = false; // no tab after a row's last cell
+            closeParagraph();
+        }
+        break;
+    case W::Cell:
+        if (inBody) {
+            openParagraph();
+            flushCell();
+            m_cellPending = true;
+        }
+        break;
+    case W::Pard:
+        s.para = ParaProps{};
+        break;
+    case W::Ql:
+        s.para.align = 0;
+        break;
+    case W::Qc:
+        s.para.align = 1;
+        break;
+    case W::Qr:
+        s.para.align = 2;
+        break;
+    case W::Qj:
+        s.para.align = 3;
+        break;
+    case W::Li:
+        s.para.left = twips();
+        break;
+    case W::Ri:
+        s.para.right = twips();
+        break;
+    case W::Fi:
+        s.para.first = twips();
+        break;
+    case W::Ls:
+        s.para.ls = param;
+        break;
+    case W::Ilvl:
+        s.para.ilvl = param;
+        break;
+    case W::Plain:
+        s.chr = CharProps{};
+        break;
+    case W::F:
+        s.chr.font = hasParam ? param : -1;
+        break;
+    case W::Fs:
+        if (hasParam && param > 0)
+            s.chr.halfPoints = qMin(param, 3276);
+        break;
+    case W::Cf:
+        s.chr.color = hasParam ? param : -1;
+        break;
+    case W::B:
+        s.chr.bold = on;
+        break;
+    case W::I:
+        s.chr.italic = on;
+        break;
+    case W::Ul:
+        s.chr.underline = on;
+        break;
+    case W::UlNone:
+        s.chr.underline = false;
+        break;
+    case W::Strike:
+        s.chr.strike = on;
+        break;
+    case W::Uc:
+        s.uc = qBound(0, param, 16);
+        break;
+    case W::U: {
+        const char16_t c = char16_t(param < 0 ? param + 65536 : param);
+        text(c);
+        m_ucSkip = s.uc;
+        break;
+    }
+    case W::Deff:
+        m_deff = param;
+        break;
+    case W::Tab:
+        text(u'\t');
+        break;
+    case W::EmDash:
+        text(0x2014);
+        break;
+    case W::EnDash:
+        text(0x2013);
+        break;
+    case W::Bullet:
+        text(0x2022);
+        break;
+    case W::LQuote:
+        text(0x2018);
+        break;
+    case W::RQuote:
+        text(0x2019);
+        break;
+    case W::LDblQuote:
+        text(0x201C);
+        break;
+    case W::RDblQuote:
+        text(0x201D);
+        break;
+    case W::Space:
+        text(u' ');
+        break;
+    default:
+        break;
+    }
+}
+
+void Reader::finish()
+{
+    if (m_paraOpen) {
+        closeParagraph();
+        m_lastClosed = false;
+    } else if (!m_firstBlockUsed) {
+        // Nothing at all: one empty paragraph with the formatting in force.
+        closeParagraph();
+        m_lastClosed = false;
+    }
+}
+
+void Reader::readRtf(QByteArrayView data)
+{
+    m_stack.reserve(64);
+    m_stack.push_back(State{});
+    const char* p = data.data();
+    const qsizetype n = data.size();
+    qsizetype i = 0;
+    while (i < n && p[i] != '{')
+        ++i;
+    if (i < n)
+        ++i; // the document's own group is the base state
+    bool star = false;
+    while (i < n) {
+        const char c = p[i];
+        if (c == '{') {
+            pushGroup();
+            star = false;
+            ++i;
+        } else if (c == '}') {
+            star = false;
+            ++i;
+            if (m_stack.size() == 1 && m_overflow == 0)
+                break; // the end of the document
+            popGroup();
+        } else if (c == '\\') {
+            if (i + 1 >= n)
+                break;
+            const char c2 = p[i + 1];
+            if (isLetter(c2)) {
+                qsizetype j = i + 1;
+                while (j < n && isLetter(p[j]))
+                    ++j;
+                const std::string_view name(p + i + 1, size_t(qMin<qsizetype>(j - i - 1, 32)));
+                bool hasParam = false;
+                bool negative = false;
+                qint64 value = 0;
+                if (j < n && p[j] == '-' && j + 1 < n && isDigit(p[j + 1])) {
+                    negative = true;
+                    ++j;
+                }
+                while (j < n && isDigit(p[j])) {
+                    hasParam = true;
+                    if (value < 100000000000LL)
+                        value = value * 10 + (p[j] - '0');
+                    ++j;
+                }
+                if (j < n && p[j] == ' ')
+                    ++j;
+                const int param =
+                    int(qBound<qint64>(-2147483647LL, negative ? -value : value, 2147483647LL));
+                i = j;
+                if (name == "bin") {
+                    const qsizetype skip = hasParam && param > 0 ? param : 0;
+                    i += qMin(skip, n - i);
+                    star = false;
+                    if (m_ucSkip > 0)
+                        --m_ucSkip;
+                    continue;
+                }
+                controlWord(name, hasParam, param, star);
+                star = false;
+            } else if (c2 == '\'') {
+                const int hi = i + 2 < n ? hexValue(p[i + 2]) : -1;
+                const int lo = i + 3 < n ? hexValue(p[i + 3]) : -1;
+                if (hi >= 0 && lo >= 0) {
+                    i += 4;
+                    if (st().dest != Dest::Skip)
+                        hexByte(static_cast<unsigned char>(hi * 16 + lo));
+                } else {
+                    i += 2;
+                }
+                star = false;
+            } else if (c2 == '*') {
+                star = true;
+                i += 2;
+            } else {
+                i += 2;
+                star = false;
+                if (st().dest == Dest::Skip)
+                    continue;
+                if (m_ucSkip > 0) {
+                    --m_ucSkip;
+                    continue;
+                }
+                switch (c2) {
+                case '\\':
+                case '{':
+                case '}': {
+                    if (st().dest == Dest::FontTable) {
+                        fontTableText(&c2, 1);
+                        break;
+                    }
+                    text(char16_t(c2));
+                    break;
+                }
+                case '~':
+                    text(0x00A0);
+                    break;
+                case '_':
+                    text(u'-');
+                    break;
+                case '\r':
+                case '\n':
+                    if (st().dest == Dest::Body)
+                        closeParagraph();
+                    break;
+                default:
+                    break;
+                }
+            }
+        } else if (c == '\r' || c == '\n') {
+            ++i;
+        } else if (c == '\t') {
+            ++i;
+            if (st().dest != Dest::Skip) {
+                if (m_ucSkip > 0)
+                    --m_ucSkip;
+                else
+                    text(u'\t');
+            }
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            ++i; // stray control bytes, a trailing NUL among them
+        } else {
+            qsizetype j = i + 1;
+            while (j < n) {
+                const char d = p[j];
+                if (d == '\\' || d == '{' || d == '}' || static_cast<unsigned char>(d) < 0x20)
+                    break;
+                ++j;
+            }
+            if (st().dest != Dest::Skip)
+                textRun(p + i, j - i);
+            i = j;
+            star = false;
+        }
+    }
+    // Close what is still open, as if the document had ended properly.
+    while (m_stack.size() > 1) {
+        m_overflow = 0;
+        popGroup();
+    }
+    finish();
+}
+
+void Reader::readPlain(QByteArrayView data)
+{
+    m_stack.push_back(State{});
+    State& s = st();
+    s.chr.halfPoints = int(BasePointSize * 2);
+    const auto& cp = codePage();
+    qsizetype i = 0;
+    const qsizetype n = data.size();
+    while (i < n) {
+        const char c = data[i];
+        if (c == '\r') {
+            closeParagraph();
+            if (i + 1 < n && data[i + 1] == '\n')
+                ++i;
+        } else if (c == '\n') {
+            closeParagraph();
+        } else if (c != '\0') {
+            text(cp[static_cast<unsigned char>(c)]);
+        }
+        ++i;
+    }
+    if (m_paraOpen || !m_firstBlockUsed)
+        closeParagraph();
+}
+
+void prepare(QTextDocument* doc)
+{
+    doc->clear();
+    QTextOption option = doc->defaultTextOption();
+    option.setTabStopDistance(720 / TwipsPerPixel);
+    doc->setDefaultTextOption(option);
+}
+
+void readInto(QByteArrayView data, QTextDocument* doc, bool* closed)
+{
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    prepare(doc);
+    Reader reader(doc);
+    if (isRtf(data))
+        reader.readRtf(data);
+    else
+        reader.readPlain(data);
+    if (closed)
+        *closed = reader.lastParagraphClosed();
+    doc->setUndoRedoEnabled(undo);
+}
+
+} // namespace
+
+bool isRtf(QByteArrayView data)
+{
+    qsizetype i = 0;
+    while (i < data.size() &&
+           (data[i] == ' ' || data[i] == '\t' || data[i] == '\r' || data[i] == '\n'))
+        ++i;
+    return data.sliced(i).startsWith("{\\rtf");
+}
+
+void read(QByteArrayView data, QTextDocument* document)
+{
+    readInto(data, document, nullptr);
+}
+
+QTextDocumentFragment fragment(QByteArrayView data)
+{
+    QTextDocument scratch;
+    bool closed = false;
+    readInto(data, &scratch, &closed);
+    if (closed) {
+        QTextCursor end(&scratch);
+        end.movePosition(QTextCursor::End);
+        end.insertBlock();
+    }
+    return QTextDocumentFragment(&scratch);
+}
+
+void insert(QByteArrayView data, QTextCursor& cursor)
+{
+    cursor.insertFragment(fragment(data));
+}
+
+} // namespace rtf

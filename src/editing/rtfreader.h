@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArrayView>
+
+class QTextCursor;
+class QTextDocument;
+class QTextDocumentFragment;
+
+// Reads RTF into a QTextDocument: the editor's own layout, the output of
+// rich edit controls and word processors, and RTF from the clipboard.
+//
+// What the editor can hold survives: font name and size, bold, italic,
+// underline, strike-out, text colour, alignment, the three indents, bullets
+// (from \pn and from \ls lists), tabs and every character of the code page.
+// Everything else degrades to its text: numbered lists keep their numbers as
+// text, table cells are separated by tabs and rows by paragraphs, fields keep
+// their result; pictures, objects' data, style sheets, document information
+// and unknown \* destinations are skipped. Input that is not RTF is read as
+// plain text in the ANSI code page.
+//
+// Never fails: any input gives a document, nesting is bounded and the time is
+// linear in the size of the input.
+namespace rtf
+{
+
+// True when the bytes start (after blanks) with "{\rtf".
+bool isRtf(QByteArrayView data);
+
+// Replaces the document's content. The undo stack is left empty.
+void read(QByteArrayView data, QTextDocument* document);
+
+// The RTF as a piece to paste: a final paragraph mark in the RTF is kept as
+// a paragraph break at its end.
+QTextDocumentFragment fragment(QByteArrayView data);
+
+// Inserts at the cursor (replacing its selection) as a paste would: a final
+// paragraph mark in the RTF breaks the paragraph at the cursor, a last
+// paragraph without one joins the text after the cursor.
+void insert(QByteArrayView data, QTextCursor& cursor);
+
+} // namespace rtf

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QMargins>
+#include <QTextEdit>
+
+// The rich-text editor control: a QTextEdit that loads and stores the
+// editor's RTF, with the classic rich edit behaviour the editing commands
+// rely on (selection margin, text limit, formatting rectangle, line and
+// column of the caret, the selection's attributes in points and style bits)
+// and a clipboard that carries RTF and plain text only.
+//
+// Positions are those of plainText(): a paragraph break counts as one
+// character, so a position found in the plain text is a selection position.
+class TSRichEdit : public QTextEdit
+{
+    Q_OBJECT
+    Q_PROPERTY(bool SelectionBar READ SelectionBar WRITE setSelectionBar)
+
+public:
+    // Style bits of the selection's character attributes.
+    enum StyleBit { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+    // Paragraph alignment values.
+    enum { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };
+
+    static constexpr int DefaultTextLimit = 200000;
+    static constexpr int SelectionBarWidth = 8;
+
+    explicit TSRichEdit(QWidget* parent = nullptr);
+
+    // A left margin in which a click selects the line beside it, a double
+    // click the paragraph and a drag whole lines. Off by default.
+    bool SelectionBar() const { return m_selectionBar; }
+    void setSelectionBar(bool on);
+
+    // Zero-based visual line (wrapped lines count) of the selection start,
+    // and the selection start's column in that line.
+    int CurrentLine() const;
+    int CurrentColumn() const;
+
+    // The whole content as the editor's RTF, and loading it. Loading leaves
+    // no undo step and clears the modified flag; it is never cut at the text
+    // limit, so a longer stored topic keeps all of its text.
+    QByteArray rtf() const;
+    void setRtf(QByteArrayView rtf);
+    QByteArray selectionRtf() const;
+    QString plainText() const { return toPlainText(); }
+
+    bool isModified() const;
+    void setModified(bool modified);
+    bool canUndo() const;
+
+    // Typing and pasting that would make the text longer than this are refused.
+    int textLimit() const { return m_textLimit; }
+    void setTextLimit(int limit) { m_textLimit = limit; }
+    int textLength() const;
+
+    // Distance of the text from the left, top and right edges of the view
+    // (the formatting rectangle); 4, 1 and 4 pixels unless set.
+    QMargins formattingMargins() const { return m_margins; }
+    void setFormattingMargins(const QMargins& margins);
+
+    int selectionStart() const;
+    int selectionLength() const;
+    void setSelection(int start, int length);
+
+    // Character attributes of the selection, or of the insertion point when
+    // nothing is selected. A style bit is set when the whole selection has
+    // it; size 0 and an empty font name mean mixed; an invalid colour means
+    // mixed colours. Text without a colour of its own counts as black.
+    int selectionStyle() const;
+    void setSelectionStyle(int bits);
+    QColor selectionColor() const;
+    void setSelectionColor(const QColor& color);
+    int selectionSize() const; // points
+    void setSelectionSize(int points);
+    QString selectionFontName() const;
+    void setSelectionFontName(const QString& name);
+
+    // Paragraph attributes of the paragraph holding the selection start;
+    // setting them changes every paragraph the selection touches. Indents in
+    // points: the first indent is the first line's distance from the left
+    // edge, the left indent that of the other lines measured from the first
+    // line, the right indent the distance from the right edge.
+    int paragraphAlignment() const;
+    void setParagraphAlignment(int alignment);
+    bool paragraphBullet() const;
+    void setParagraphBullet(bool on);
+    int firstIndent() const;
+    void setFirstIndent(int points);
+    int leftIndent() const;
+    void setLeftIndent(int points);
+    int rightIndent() const;
+    void setRightIndent(int points);
+
+Q_SIGNALS:
+    void OnHScroll(QObject* sender);
+    void OnVScroll(QObject* sender);
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void applyFormattingRect();
+    bool inSelectionBar(const QPoint& viewportPos) const;
+    QTextCursor lineAt(const QPoint& viewportPos) const;
+    bool fits(qsizetype added, bool replacesSelection = true) const;
+    template <typename F> void forEachSelectedBlock(F f);
+    void mergeSelectionFormat(const QTextCharFormat& format);
+    void setIndents(int firstTwips, int leftTwips, int mask);
+
+    bool m_selectionBar = false;
+    int m_textLimit = DefaultTextLimit;
+    QMargins m_margins{4, 1, 4, 0};
+    bool m_barDragging = false;
+    int m_barAnchorStart = 0;
+    int m_barAnchorEnd = 0;
+};
