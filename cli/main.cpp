@@ -2,6 +2,7 @@
 //
 //   quillory-build PROJECT.qlp --save FILE
 //   quillory-build PROJECT.qlp --winhelp DIR [--compiler PATH]
+//   quillory-build PROJECT.qlp --html DIR [--compiler PATH]
 //
 // Log lines go to stderr. Exit status: 0 success, 1 failed build,
 // 2 bad usage or a project that cannot be read.
@@ -10,11 +11,14 @@
 #include "document/projectfile.h"
 #include "platform/ansicodec.h"
 #include "platform/process.h"
+#include "html/htmlcompile.h"
+#include "html/htmlproject.h"
 #include "winhelp/winhelpbuild.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringList>
 #include <cstdio>
 
@@ -32,7 +36,10 @@ const char* const kUsage = "usage: quillory-build PROJECT.qlp ACTION\n"
                           "  --save FILE    read the project and write it to FILE\n"
                           "  --winhelp DIR  write the WinHelp topic file and help project\n"
                           "                 file into DIR; with --compiler PATH also run\n"
-                          "                 the help compiler there and print its log\n";
+                          "                 the help compiler there and print its log\n"
+                          "  --html DIR     export the HTML pages, .hhp, .hhk and .hhc into\n"
+                          "                 DIR; with --compiler PATH also run the HTML Help\n"
+                          "                 compiler on the .hhp and print its log\n";
 
 int usage(const QString& problem)
 {
@@ -84,6 +91,46 @@ int buildWinHelp(TProjectDocument& doc, const QString& dirPath, const QString& c
     return Success;
 }
 
+// The HTML export into a folder of the caller's, then the compiler if asked
+// for. The folder is not stored in the project.
+int buildHtml(const TProjectDocument& doc, const QString& dirPath, const QString& compiler)
+{
+    if (!QDir().mkpath(dirPath)) {
+        err(QStringLiteral("quillory-build: cannot create folder %1").arg(dirPath));
+        return BuildFailed;
+    }
+    StderrLog log;
+    const HtmlExportResult exported =
+        ExportHtmlProject(doc, QFileInfo(doc.FileName).absoluteFilePath(),
+                          QDir(dirPath).absolutePath(), log);
+    if (!exported.ok()) {
+        err(QStringLiteral("quillory-build: ") + exported.error);
+        return BuildFailed;
+    }
+    if (compiler.isEmpty())
+        return Success;
+    // A bare name ("chmcmd") is looked up on the PATH.
+    QString program = QFileInfo(toLocalPath(compiler)).absoluteFilePath();
+    if (!QFileInfo(program).isFile() && !compiler.contains(QLatin1Char('/')) &&
+        !compiler.contains(QLatin1Char('\\')))
+        program = QStandardPaths::findExecutable(compiler);
+    const HtmlCompileResult compiled = CompileHtmlProject(program, exported.hhpPath, log);
+    if (!compiled.run.started) {
+        err(QStringLiteral("quillory-build: cannot start the HTML Help compiler %1").arg(compiler));
+        return BuildFailed;
+    }
+    if (compiled.failureReported) {
+        err(QStringLiteral("quillory-build: the HTML Help compiler reported failure"));
+        return BuildFailed;
+    }
+    if (!compiled.produced) {
+        err(QStringLiteral("quillory-build: the HTML Help compiler wrote no %1")
+                .arg(QDir::toNativeSeparators(compiled.chmPath)));
+        return BuildFailed;
+    }
+    return Success;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -100,6 +147,7 @@ int main(int argc, char** argv)
 
     QString savePath;
     QString winhelpDir;
+    QString htmlDir;
     QString compilerPath;
     while (!args.isEmpty()) {
         const QString opt = args.takeFirst();
@@ -115,6 +163,9 @@ int main(int argc, char** argv)
         } else if (opt == QLatin1String("--winhelp")) {
             if (!operand(winhelpDir))
                 return usage(QStringLiteral("--winhelp needs a folder"));
+        } else if (opt == QLatin1String("--html")) {
+            if (!operand(htmlDir))
+                return usage(QStringLiteral("--html needs a folder"));
         } else if (opt == QLatin1String("--compiler")) {
             if (!operand(compilerPath))
                 return usage(QStringLiteral("--compiler needs a program"));
@@ -122,8 +173,10 @@ int main(int argc, char** argv)
             return usage(QStringLiteral("unknown option ") + opt);
         }
     }
-    if (savePath.isEmpty() && winhelpDir.isEmpty())
+    if (savePath.isEmpty() && winhelpDir.isEmpty() && htmlDir.isEmpty())
         return usage(QStringLiteral("nothing to do"));
+    if (!winhelpDir.isEmpty() && !htmlDir.isEmpty() && !compilerPath.isEmpty())
+        return usage(QStringLiteral("--compiler serves either --winhelp or --html, not both"));
 
     TProjectDocument doc;
     const auto loaded = doc.LoadProject(projectPath);
@@ -141,7 +194,11 @@ int main(int argc, char** argv)
             return BuildFailed;
         }
     }
-    if (!winhelpDir.isEmpty())
-        return buildWinHelp(doc, winhelpDir, compilerPath);
+    if (!winhelpDir.isEmpty()) {
+        if (const int status = buildWinHelp(doc, winhelpDir, compilerPath); status != Success)
+            return status;
+    }
+    if (!htmlDir.isEmpty())
+        return buildHtml(doc, htmlDir, compilerPath);
     return Success;
 }
