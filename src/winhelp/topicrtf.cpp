@@ -3,6 +3,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace
 {
@@ -62,6 +63,19 @@ QByteArray trimmed(QByteArrayView text)
 }
 
 constexpr qsizetype kFieldLength = 255;
+
+// Position of a text in a line from `from` on, or -1. The standard library's
+// search is markedly faster than Qt 6.4's for the short texts searched here.
+qsizetype find(QByteArrayView line, std::string_view text, qsizetype from = 0)
+{
+    const auto at = std::string_view(line.data(), size_t(line.size())).find(text, size_t(from));
+    return at == std::string_view::npos ? -1 : qsizetype(at);
+}
+
+bool holds(QByteArrayView line, std::string_view text)
+{
+    return find(line, text) >= 0;
+}
 
 // Rewrites a line by handling, again and again, the first occurrence of a
 // pattern. Searching from the start after every change would cost time
@@ -247,7 +261,24 @@ qsizetype markupLength(const QByteArray& modifier, qsizetype targetLength, const
     return 7 + modifier.size() + targetLength + (window.isEmpty() ? 0 : window.size() + 1);
 }
 
-void translateTopicLinks(QByteArray& line, const TTopicList& topics, LogSink& log)
+// The first topic of each ID, found once per build rather than by a walk
+// through the list for every link.
+class TopicLookup
+{
+public:
+    explicit TopicLookup(const TTopicList& topics)
+    {
+        m_first.reserve(topics.Count());
+        for (int i = topics.Count() - 1; i >= 0; --i)
+            m_first.insert(topics.Get(i)->Number, topics.Get(i));
+    }
+    const TTopic* find(qint32 number) const { return m_first.value(number, nullptr); }
+
+private:
+    QHash<qint32, const TTopic*> m_first;
+};
+
+void translateTopicLinks(QByteArray& line, const TopicLookup& topics, LogSink& log)
 {
     LineRewriter rw(line, "[HREF=", true);
     while (rw.next()) {
@@ -261,9 +292,8 @@ void translateTopicLinks(QByteArray& line, const TTopicList& topics, LogSink& lo
         const QByteArray window = readWindow(rw, i);
         const qint32 number = toTopicNumber(digits);
         const qsizetype length = markupLength(modifier, digits.size(), window);
-        const int target = topics.FindTopicByNumber(number);
-        if (target >= 0) {
-            const QByteArray context = EscapeHighChars(topics.Get(target)->ContextString.bytes());
+        if (const TTopic* target = topics.find(number)) {
+            const QByteArray context = EscapeHighChars(target->ContextString.bytes());
             rw.replace(length, hiddenTarget(modifier, context, window));
         } else {
             log.AddLogLine("    Topic ID " + digits + " not found.");
@@ -308,7 +338,7 @@ void translateAnchors(QByteArray& line)
 void renumberColour(QByteArray& line, int from, int to)
 {
     const QByteArray pattern = "\\cf" + QByteArray::number(from);
-    if (!line.contains(pattern))
+    if (!holds(line, pattern.toStdString()))
         return;
     const QByteArray replacement = "\\cf~" + QByteArray::number(to);
     LineRewriter rw(line, pattern, false);
@@ -332,7 +362,7 @@ QList<FontEntry> parseFonts(QByteArrayView entries)
     QList<FontEntry> fonts;
     const qsizetype n = entries.size();
     qsizetype pos = 0;
-    while ((pos = entries.indexOf("{\\f", pos)) >= 0) {
+    while ((pos = find(entries, "{\\f", pos)) >= 0) {
         qsizetype i = pos + 3;
         FontEntry entry;
         const qsizetype digitsStart = i;
@@ -364,7 +394,7 @@ QByteArrayList parseColours(QByteArrayView entries)
 {
     QByteArrayList colours;
     qsizetype pos = 0;
-    while ((pos = entries.indexOf("\\r", pos)) >= 0) {
+    while ((pos = find(entries, "\\r", pos)) >= 0) {
         qsizetype end = entries.indexOf(';', pos);
         if (end < 0)
             end = entries.size();
@@ -382,7 +412,7 @@ bool findTable(const QByteArrayList& lines, qsizetype lineIndex, QByteArrayView 
     if (lineIndex >= lines.size())
         return false;
     const QByteArray& line = lines[lineIndex];
-    const qsizetype at = line.indexOf(opening);
+    const qsizetype at = find(line, std::string_view(opening.data(), size_t(opening.size())));
     if (at < 0)
         return false;
     const qsizetype end = at + opening.size();
@@ -480,25 +510,59 @@ private:
     QString m_last;
 };
 
-QString percentText(const char* label, qint64 done, qint64 total)
+// "LABEL n%", formatted only when n changes.
+class PercentStatus
 {
-    return QStringLiteral("%1 %2%").arg(QLatin1String(label)).arg(done * 100 / total);
+public:
+    PercentStatus(StatusText& status, const char* label) : m_status(status), m_label(label) {}
+    void show(qint64 done, qint64 total)
+    {
+        const qint64 percent = done * 100 / total;
+        if (percent != m_last) {
+            m_last = percent;
+            m_status.show(QStringLiteral("%1 %2%").arg(QLatin1String(m_label)).arg(percent));
+        }
+    }
+
+private:
+    StatusText& m_status;
+    const char* m_label;
+    qint64 m_last = -1;
+};
+
+void translateLine(QByteArray& line, const TopicLookup& topics, LogSink& log)
+{
+    if (!line.contains('['))
+        return;
+    translateTopicLinks(line, topics, log);
+    translateGeneralLinks(line);
+    translateAnchors(line);
 }
 
-} // namespace
-
-QByteArrayList splitLines(QByteArrayView text)
+// The lines of a text; `shared` lines point into the text instead of
+// holding a copy, and the text must then outlive them unchanged (a change to
+// such a line copies it first).
+QByteArrayList splitText(QByteArrayView text, bool shared)
 {
     if (const qsizetype nul = text.indexOf('\0'); nul >= 0)
         text = text.first(nul);
     QByteArrayList lines;
     qsizetype pos = 0;
     const qsizetype n = text.size();
+    const char* data = text.data();
+    // The next CR and the next LF, each found once.
+    qsizetype cr = -1, lf = -1;
+    auto next = [&](char c, qsizetype& at) {
+        if (at < pos) {
+            const void* hit = std::memchr(data + pos, c, size_t(n - pos));
+            at = hit ? static_cast<const char*>(hit) - data : n;
+        }
+        return at;
+    };
     while (pos < n) {
-        qsizetype end = pos;
-        while (end < n && text[end] != '\r' && text[end] != '\n')
-            ++end;
-        lines.append(text.sliced(pos, end - pos).toByteArray());
+        const qsizetype end = std::min(next('\r', cr), next('\n', lf));
+        lines.append(shared ? QByteArray::fromRawData(data + pos, end - pos)
+                            : QByteArray(data + pos, end - pos));
         pos = end;
         if (pos < n && text[pos] == '\r')
             ++pos;
@@ -506,6 +570,13 @@ QByteArrayList splitLines(QByteArrayView text)
             ++pos;
     }
     return lines;
+}
+
+} // namespace
+
+QByteArrayList splitLines(QByteArrayView text)
+{
+    return splitText(text, false);
 }
 
 QByteArray EscapeHighChars(QByteArrayView text)
@@ -527,7 +598,7 @@ QByteArray EscapeHighChars(QByteArrayView text)
 
 void ReplaceAll(QByteArray& line, QByteArrayView pattern, QByteArrayView replacement)
 {
-    if (pattern.isEmpty() || !line.contains(pattern))
+    if (pattern.isEmpty() || !holds(line, std::string_view(pattern.data(), size_t(pattern.size()))))
         return;
     LineRewriter rw(line, pattern, false);
     while (rw.next())
@@ -539,13 +610,15 @@ void ApplyKeepRegion(QByteArrayList& lines)
 {
     qsizetype firstParagraph = -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (firstParagraph < 0 && lines[i].contains("\\deflang"))
+        if (firstParagraph < 0 && holds(lines[i], "\\deflang"))
             firstParagraph = i;
+        if (!lines[i].contains('['))
+            continue;
         QByteArrayView marker = "[keepn]";
-        qsizetype at = lines[i].indexOf(marker);
+        qsizetype at = find(lines[i], "[keepn]");
         if (at < 0) {
             marker = "[endstatic]";
-            at = lines[i].indexOf(marker);
+            at = find(lines[i], "[endstatic]");
         }
         if (at < 0)
             continue;
@@ -554,7 +627,7 @@ void ApplyKeepRegion(QByteArrayList& lines)
         // marker in the last line leaves the whole topic in the region.
         if (i + 1 < lines.size()) {
             QByteArray& next = lines[i + 1];
-            const qsizetype par = next.indexOf("\\par");
+            const qsizetype par = find(next, "\\par");
             if (par >= 0)
                 next.insert(par + 4, "\\pard");
             else
@@ -563,7 +636,7 @@ void ApplyKeepRegion(QByteArrayList& lines)
         // Without a first paragraph before the marker there is no region.
         if (firstParagraph >= 0) {
             QByteArray& first = lines[firstParagraph];
-            const qsizetype pard = first.indexOf("\\pard");
+            const qsizetype pard = find(first, "\\pard");
             if (pard >= 0)
                 first.insert(pard + 5, "\\keepn");
         }
@@ -573,17 +646,25 @@ void ApplyKeepRegion(QByteArrayList& lines)
 
 void TranslateHotspots(QByteArray& line, const TTopicList& topics, LogSink& log)
 {
-    if (!line.contains('['))
-        return;
-    translateTopicLinks(line, topics, log);
-    translateGeneralLinks(line);
-    translateAnchors(line);
+    translateLine(line, TopicLookup(topics), log);
 }
 
 QByteArrayList buildTopicFile(TTopicList& topics, LogSink& log, const BuildStatus& status)
 {
+    QByteArrayList lines;
+    withTopicFileLines(topics, log, status, [&lines](const QByteArrayList& shared) {
+        lines.reserve(shared.size());
+        for (const QByteArray& line : shared)
+            lines.append(QByteArray(line.constData(), line.size()));
+    });
+    return lines;
+}
+
+void withTopicFileLines(TTopicList& topics, LogSink& log, const BuildStatus& status,
+                        const std::function<void(const QByteArrayList&)>& use)
+{
     if (topics.Count() == 0)
-        return {};
+        return use({});
     StatusText statusText(status);
     statusText.show(QStringLiteral("CREATING OUTPUT FILE"));
 
@@ -596,7 +677,7 @@ QByteArrayList buildTopicFile(TTopicList& topics, LogSink& log, const BuildStatu
 
     // The first topic opens the document: its footnotes go after its tables.
     TTopic& first = *topics.Get(0);
-    const QByteArrayList firstCopy = splitLines(first.Text);
+    const QByteArrayList firstCopy = splitText(first.Text, true);
     QByteArrayList out = firstCopy;
     ApplyKeepRegion(out);
     while (out.size() < 2)
@@ -635,8 +716,9 @@ QByteArrayList buildTopicFile(TTopicList& topics, LogSink& log, const BuildStatu
         log.AddLogLine("    Error - color table not found; topic #1");
     }
 
+    PercentStatus creating(statusText, "CREATING OUTPUT FILE");
     for (int i = 1; i < topics.Count(); ++i) {
-        statusText.show(percentText("CREATING OUTPUT FILE", i + 1, topics.Count()));
+        creating.show(i + 1, topics.Count());
         TTopic& topic = *topics.Get(i);
         giveDefaultContext(topic);
         QByteArrayList block{QByteArrayLiteral("\\page")};
@@ -657,7 +739,7 @@ QByteArrayList buildTopicFile(TTopicList& topics, LogSink& log, const BuildStatu
         if (!topic.EntryMacro.isEmpty())
             block.append(footnote("!{\\footnote ", topic.EntryMacro));
 
-        const QByteArrayList copy = splitLines(topic.Text);
+        const QByteArrayList copy = splitText(topic.Text, true);
         // Everything after the two table lines; a text of three lines has
         // its one paragraph line there too.
         if (copy.size() > 2)
@@ -676,11 +758,13 @@ QByteArrayList buildTopicFile(TTopicList& topics, LogSink& log, const BuildStatu
         out.append(std::move(block));
     }
 
+    const TopicLookup lookup(topics);
+    PercentStatus translating(statusText, "TRANSLATING COMMANDS");
     const qsizetype n = out.size();
     for (qsizetype j = 0; j < n; ++j) {
-        statusText.show(percentText("TRANSLATING COMMANDS", j + 1, n));
+        translating.show(j + 1, n);
         QByteArray& line = out[j];
-        TranslateHotspots(line, topics, log);
+        translateLine(line, lookup, log);
         if (line.contains('~')) {
             ReplaceAll(line, "\\f~", "\\f");
             ReplaceAll(line, "\\cf~", "\\cf");
@@ -696,5 +780,5 @@ QByteArrayList buildTopicFile(TTopicList& topics, LogSink& log, const BuildStatu
         colourLine += key + ';';
     out[1] = colourLine + '}';
     out.last().append('}');
-    return out;
+    use(out);
 }

@@ -54,3 +54,8 @@ void TranslateHotspots(QByteArray& line, const TTopicList& topics, LogSink& log)
 // throws WinHelpBuildError when the build cannot go on. Expects at least one
 // topic.
 QByteArrayList buildTopicFile(TTopicList& topics, LogSink& log, const BuildStatus& status = {});
+
+// The same lines without copying what the build leaves unchanged: they share
+// the topics' texts and are handed to `use` while those are sure to exist.
+void withTopicFileLines(TTopicList& topics, LogSink& log, const BuildStatus& status,
+                        const std::function<void(const QByteArrayList&)>& use);

@@ -11,27 +11,29 @@
 namespace
 {
 
-QByteArray joinLines(const QByteArrayList& lines)
-{
-    qsizetype size = 0;
-    for (const QByteArray& line : lines)
-        size += line.size() + 2;
-    QByteArray bytes;
-    bytes.reserve(size);
-    for (const QByteArray& line : lines) {
-        bytes += line;
-        bytes += "\r\n";
-    }
-    return bytes;
-}
-
 void writeLines(const QString& path, const QByteArrayList& lines)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw WinHelpBuildError(QStringLiteral("Cannot create file %1").arg(path));
-    const QByteArray bytes = joinLines(lines);
-    if (file.write(bytes) != bytes.size() || !file.flush())
+    // In pieces, so that a large file is never held twice.
+    constexpr qsizetype kChunk = 1 << 20;
+    QByteArray chunk;
+    chunk.reserve(kChunk + 4096);
+    auto flush = [&] {
+        if (file.write(chunk) != chunk.size())
+            throw WinHelpBuildError(
+                QStringLiteral("Cannot write file %1: %2").arg(path, file.errorString()));
+        chunk.resize(0);
+    };
+    for (const QByteArray& line : lines) {
+        chunk += line;
+        chunk += "\r\n";
+        if (chunk.size() >= kChunk)
+            flush();
+    }
+    flush();
+    if (!file.flush())
         throw WinHelpBuildError(
             QStringLiteral("Cannot write file %1: %2").arg(path, file.errorString()));
 }
@@ -72,7 +74,9 @@ WinHelpBuildResult runWinHelpBuild(TProjectData& project, const WinHelpBuildOpti
     files.keep = options.keepFiles;
     try {
         files.paths << result.topicFile;
-        writeLines(result.topicFile, buildTopicFile(project.Topics, log, options.status));
+        withTopicFileLines(project.Topics, log, options.status, [&](const QByteArrayList& lines) {
+            writeLines(result.topicFile, lines);
+        });
 
         const HelpProjectPaths paths{options.projectFile, compilerLog, result.topicFile};
         files.paths << result.projectFile;
