@@ -334,13 +334,15 @@ void translateAnchors(QByteArray& line)
     line = rw.result();
 }
 
-// Each colour reference "\cf<from>" not followed by a further digit.
-void renumberColour(QByteArray& line, int from, int to)
+// Each reference "<word><from>" not followed by a further digit becomes
+// "<word>~<to>"; the tilde keeps it from being renumbered again by the
+// entries that follow.
+void renumber(QByteArray& line, QByteArrayView word, qint64 from, int to)
 {
-    const QByteArray pattern = "\\cf" + QByteArray::number(from);
+    const QByteArray pattern = word.toByteArray() + QByteArray::number(from);
     if (!holds(line, pattern.toStdString()))
         return;
-    const QByteArray replacement = "\\cf~" + QByteArray::number(to);
+    const QByteArray replacement = word.toByteArray() + '~' + QByteArray::number(to);
     LineRewriter rw(line, pattern, false);
     while (rw.next()) {
         if (rw.has(pattern.size()) && isDigit(rw.at(pattern.size())))
@@ -455,10 +457,10 @@ void mergeFonts(QByteArrayView entries, MergedTable& merged, QByteArrayList& blo
             continue;
         if (entry.number < 0)
             continue;
-        const QByteArray pattern = "\\f" + QByteArray::number(entry.number) + '\\';
-        const QByteArray replacement = "\\f~" + QByteArray::number(k) + '\\';
+        // A font word ends at any non-digit, a blank too ("\f2 C:"), not
+        // only at the backslash of the next word.
         for (QByteArray& line : block)
-            ReplaceAll(line, pattern, replacement);
+            renumber(line, "\\f", entry.number, k);
     }
 }
 
@@ -472,7 +474,7 @@ void mergeColours(QByteArrayView entries, MergedTable& merged, QByteArrayList& b
         else if (k == p)
             continue;
         for (QByteArray& line : block)
-            renumberColour(line, p, k);
+            renumber(line, "\\cf", p, k);
     }
 }
 

@@ -257,6 +257,10 @@ void TestWinHelp::fontMerge_data()
     QTest::newRow("keys differing in case are one font")
         << QByteArray("{\\f0\\fMODERN courier new;}{\\f1\\fswiss ARIAL;}")
         << QByteArray("\\f1\\fs22 x") << header + "}" << deflang + "\\f1\\fs22 \\f0\\fs22 x";
+    QTest::newRow("references ended by a blank or a digit")
+        << QByteArray("{\\f0\\fmodern Courier New;}{\\f1\\fswiss Arial;}")
+        << QByteArray("\\f1 code\\f0 text\\f10 x") << header + "}"
+        << deflang + "\\f1\\fs22 \\f0 code\\f1 text\\f10 x";
     QTest::newRow("reference next to a renumbered one")
         << QByteArray("{\\f0\\fmodern Courier New;}{\\f1\\fswiss Arial;}")
         << QByteArray("\\f1\\f1\\fs22 x") << header + "}"
