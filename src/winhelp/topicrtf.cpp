@@ -3,6 +3,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 namespace
@@ -340,7 +341,7 @@ void translateAnchors(QByteArray& line)
 void renumber(QByteArray& line, QByteArrayView word, qint64 from, int to)
 {
     const QByteArray pattern = word.toByteArray() + QByteArray::number(from);
-    if (!holds(line, pattern.toStdString()))
+    if (!holds(line, std::string_view(pattern.constData(), size_t(pattern.size()))))
         return;
     const QByteArray replacement = word.toByteArray() + '~' + QByteArray::number(to);
     LineRewriter rw(line, pattern, false);

@@ -1,3 +1,4 @@
+#include "document/projectfile.h"
 #include "platform/process.h"
 #include "winhelp/helpproject.h"
 #include "winhelp/topicrtf.h"
@@ -5,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -93,6 +95,7 @@ private Q_SLOTS:
     void failedBuildLeavesNothing();
     void runAndWait();
     void tempFolder();
+    void commandLineBuild();
 };
 
 void TestWinHelp::splitLines_data()
@@ -728,6 +731,65 @@ void TestWinHelp::tempFolder()
     QCOMPARE(TempFolder(), QDir::toNativeSeparators(b.path()) + QDir::separator());
     qputenv("TMP", oldTmp);
     qputenv("TEMP", oldTemp);
+}
+
+void TestWinHelp::commandLineBuild()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the stand-in compiler is a shell script");
+#else
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("proj"));
+    TProjectData project;
+    addTopic(project.Topics, 10, "", "A", "k", topicRtf({"see [href=99]"}));
+    const QString projectFile = dir.path() + "/proj/guide.qlp";
+    QCOMPARE(writeProjectFile(projectFile, project), QString());
+    QFile file(projectFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray projectBytes = file.readAll();
+    file.close();
+
+    auto run = [](const QStringList& args, QByteArray* err) {
+        QProcess p;
+        p.start(QStringLiteral(QUILLORY_CLI), args);
+        p.waitForFinished(-1);
+        *err = p.readAllStandardError();
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    };
+    const QString out = dir.path() + "/out";
+    const QByteArray outFolder = QFile::encodeName(out) + '/';
+    QByteArray err;
+    QCOMPARE(run({projectFile, "--winhelp", out}, &err), 0);
+    QCOMPARE(err, QByteArray("guide.qlp\n    Topic ID 99 not found.\n"));
+    QFile hpj(out + "/guide.hpj");
+    QVERIFY(hpj.open(QIODevice::ReadOnly));
+    QCOMPARE(hpj.readAll(), "[OPTIONS]\r\nCOMPRESS=0\r\nERRORLOG=" + outFolder +
+                                "guide.txt\r\nREPORT=Yes\r\nHLP=.\\guide.hlp\r\nBMROOT=" +
+                                QFile::encodeName(dir.path()) +
+                                "/proj/\r\n\r\n[MAP]\r\nqlry10  "
+                                "10\r\n\r\n[FILES]\r\n" +
+                                outFolder + "guide.rtf\r\n");
+    QVERIFY(QFile::exists(out + "/guide.rtf"));
+    // The default context string and help file name are not saved back.
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), projectBytes);
+    file.close();
+
+    QCOMPARE(run({projectFile, "--winhelp", out, "--compiler", writeStandIn(dir.path())}, &err), 0);
+    QCOMPARE(err, "guide.qlp\n    Topic ID 99 not found.\n" + QByteArray(55, '-') +
+                      "\nCompiling guide.hpj\n" + QFile::encodeName(out) + "\nTopics: 1\n");
+    QCOMPARE(QDir(out).entryList(QDir::Files),
+             (QStringList{"guide.hlp", "guide.hpj", "guide.rtf"}));
+
+    QCOMPARE(run({projectFile, "--winhelp", out, "--compiler", dir.path() + "/none"}, &err), 1);
+    QVERIFY(err.endsWith("quillory-build: cannot start the help compiler " +
+                         QFile::encodeName(dir.path()) + "/none\n"));
+
+    project.Topics.Get(0)->Text = topicRtf({"bad [href=x]"});
+    QCOMPARE(writeProjectFile(projectFile, project), QString());
+    QCOMPARE(run({projectFile, "--winhelp", out}, &err), 1);
+    QCOMPARE(err, QByteArray("guide.qlp\nquillory-build: '' is not a valid integer value\n"));
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestWinHelp)
