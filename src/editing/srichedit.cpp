@@ -136,8 +136,11 @@ QByteArray TSRichEdit::rtf() const
 
 void TSRichEdit::setRtf(QByteArrayView data)
 {
+    // Loading is no edit: no undo step, not even for the margins.
+    document()->setUndoRedoEnabled(false);
     rtf::read(data, document());
     applyFormattingRect();
+    document()->setUndoRedoEnabled(true);
     QTextCursor c(document());
     setTextCursor(c);
     document()->setModified(false);
