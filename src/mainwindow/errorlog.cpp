@@ -1,0 +1,59 @@
+#include "errorlog.h"
+
+#include "platform/ansicodec.h"
+
+#include <QFontDatabase>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+TErrorBox::TErrorBox(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    setWindowTitle(QStringLiteral("Error Log"));
+    resize(435, 210);
+    Memo = new QPlainTextEdit(this);
+    Memo->setReadOnly(true);
+    Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo->setContextMenuPolicy(Qt::PreventContextMenu);
+    Memo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    QPalette p = Memo->palette();
+    p.setColor(QPalette::Base, p.color(QPalette::Button));
+    Memo->setPalette(p);
+    Memo->setPlainText(QStringLiteral("No message"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Memo);
+}
+
+void TErrorBox::AddLogLine(const QByteArray& line)
+{
+    Memo->appendPlainText(ansi::decode(line));
+    if (isVisible())
+        Memo->viewport()->repaint();
+}
+
+void TErrorBox::Clear()
+{
+    Memo->clear();
+}
+
+QStringList TErrorBox::lines() const
+{
+    const QString text = Memo->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+void TErrorBox::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    Q_EMIT visibilityChanged(true);
+}
+
+void TErrorBox::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    Q_EMIT visibilityChanged(false);
+}

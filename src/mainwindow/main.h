@@ -1,0 +1,132 @@
+#pragma once
+
+#include "document/project.h"
+#include "mainwindow/mainsettings.h"
+#include "mainwindow/recentfiles.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QTabWidget;
+class QToolBar;
+class Prompter;
+class TErrorBox;
+class TSRichEdit;
+class TTopicGrid;
+class TTopicGridModel;
+
+// The main window: holds the open project, the topic grid, the editor, the
+// menus, toolbars and status bar. Handlers are thin; the document keeps the
+// rules of the file, the topic list those of the topics.
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // Reads the stored settings (FormCreate). Questions go to the prompter.
+    TMainForm(SettingsStore& settings, Prompter& prompter, QWidget* parent = nullptr);
+    // Writes the settings (FormDestroy).
+    ~TMainForm() override;
+
+    // Opens the project named by the first argument, or makes a new one
+    // when there is none (FormShow).
+    void FormShow(const QStringList& arguments);
+
+    // Document and preferences.
+    TProjectDocument Doc;
+    TMainSettings Prefs;
+    bool PrefsAccepted = false;
+    TRecentFiles Recent;
+
+    // Components.
+    TTopicGrid* grid;
+    TTopicGridModel* gridModel;
+    QTabWidget* Notebook1;
+    QWidget* Ruler;
+    TSRichEdit* RichEdit1;
+    QSplitter* GrabBar1;
+    QWidget* SidePanel;
+    QWidget* ClientPanel;
+    QLabel* StatusPanel[3];
+    TErrorBox* ErrorBox;
+    QList<QToolBar*> Toolbars; // in the order of the View menu's items
+    QToolBar *MainTbar, *ProjectTbar, *StyleTbar, *TextTbar, *FontTbar, *HelpTbar, *TopicTbar,
+        *NavTbar, *HtmlTbar;
+    QMenu* FileMenu;
+    QMenu* ToolbarsMenu;
+    QMenu* TbarPopup;
+    QMenu* GridPopup;
+
+    // Actions, one per command, shared by menus, toolbars and pop-ups.
+    QAction *FileNewAct, *FileOpenAct, *FileSaveAct, *FileSaveAsAct, *ExportRtfAct, *ImportRtfAct,
+        *ExitAct;
+    QAction *UndoAct, *CutAct, *CopyAct, *PasteAct, *SelectAllAct, *FindAct, *FindNextAct,
+        *ReplaceAct;
+    QAction *AddAct, *RemoveAct, *SortIdAct, *SortTitleAct, *PropertiesAct;
+    QAction *FirstAct, *PreviousAct, *NextAct, *LastAct;
+    QAction *RulerAct, *StatusBarAct, *ErrorLogAct, *OptionsAct, *AboutAct, *HelpTopicsAct;
+    QAction *OpenTopicAct, *DeleteTopicAct;
+    QList<QAction*> ToolbarActs;
+
+    // File commands. Each returns false when the user cancelled, so that the
+    // command that asked stops as well.
+    void FileNew();
+    void FileOpen();
+    bool FileSave();
+    bool FileSaveAs();
+    void MRUList1MRUItemClick(const QString& fileName);
+    bool ConfirmSave();
+    void LoadProject(const QString& path);
+
+    // Topics.
+    void StoreEditorText();
+    void ShowTopic(int position);
+    void FillTopicGrid(bool showFirst);
+    void ApplyGridFont(const QString& name, int size);
+    void AddBtnClick();
+    void RemoveTopic(int position);
+    void RemoveBtnClick();
+    void Remove1Click();
+    void Delete1Click();
+    void Edit2Click();
+    void SortTopics(int key);
+    void FirstBtnClick();
+    void PreviousBtnClick();
+    void NextBtnClick();
+    void LastBtnClick();
+
+    // View.
+    void Ruler1Click();
+    void StatusBar1Click();
+    void ErrorLog1Click();
+    void About1Click();
+    void Exit1Click();
+
+    // The grid row the pop-up menu acts on (the selected row), or -1.
+    int selectedGridTopic() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    QMenu* createPopupMenu() override;
+
+private:
+    void createActions();
+    void createMenus();
+    void createToolbars();
+    void createLayout();
+    void applySettings();
+    void rebuildRecentMenu();
+    void setHint(const QString& hint);
+    void focusEditorOrProperties();
+    void fillEmptyEditor();
+    void reportError(const QString& message);
+
+    SettingsStore& m_settings;
+    Prompter& m_prompter;
+    QString m_dialogDir;
+    QList<QAction*> m_recentActions;
+    bool m_loading = false; // editor changes while loading a topic are not edits
+};
