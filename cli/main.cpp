@@ -3,12 +3,15 @@
 //   quillory-build PROJECT.qlp --save FILE
 //   quillory-build PROJECT.qlp --winhelp DIR [--compiler PATH]
 //   quillory-build PROJECT.qlp --html DIR [--compiler PATH]
+//   quillory-build PROJECT.qlp --normalize FILE
 //
 // Log lines go to stderr. Exit status: 0 success, 1 failed build,
 // 2 bad usage or a project that cannot be read.
 
 #include "document/project.h"
 #include "document/projectfile.h"
+#include "editing/rtfreader.h"
+#include "editing/rtfwriter.h"
 #include "platform/ansicodec.h"
 #include "platform/process.h"
 #include "html/htmlcompile.h"
@@ -20,6 +23,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTextDocument>
 #include <cstdio>
 
 namespace {
@@ -39,7 +43,9 @@ const char* const kUsage = "usage: quillory-build PROJECT.qlp ACTION\n"
                           "                 the help compiler there and print its log\n"
                           "  --html DIR     export the HTML pages, .hhp, .hhk and .hhc into\n"
                           "                 DIR; with --compiler PATH also run the HTML Help\n"
-                          "                 compiler on the .hhp and print its log\n";
+                          "                 compiler on the .hhp and print its log\n"
+                          "  --normalize FILE  pass every topic's text through the editor's\n"
+                          "                 RTF reader and writer, write the project to FILE\n";
 
 int usage(const QString& problem)
 {
@@ -131,6 +137,17 @@ int buildHtml(const TProjectDocument& doc, const QString& dirPath, const QString
     return Success;
 }
 
+// Every topic's text as the editor would store it after showing it.
+void normalizeTopics(TProjectData& data)
+{
+    for (int i = 0; i < data.Topics.Count(); ++i) {
+        TTopic* topic = data.Topics.Get(i);
+        QTextDocument text;
+        rtf::read(topic->Text, &text);
+        topic->Text = rtf::write(text);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -149,6 +166,7 @@ int main(int argc, char** argv)
     QString winhelpDir;
     QString htmlDir;
     QString compilerPath;
+    QString normalizePath;
     while (!args.isEmpty()) {
         const QString opt = args.takeFirst();
         auto operand = [&](QString& into) {
@@ -166,6 +184,9 @@ int main(int argc, char** argv)
         } else if (opt == QLatin1String("--html")) {
             if (!operand(htmlDir))
                 return usage(QStringLiteral("--html needs a folder"));
+        } else if (opt == QLatin1String("--normalize")) {
+            if (!operand(normalizePath))
+                return usage(QStringLiteral("--normalize needs a file name"));
         } else if (opt == QLatin1String("--compiler")) {
             if (!operand(compilerPath))
                 return usage(QStringLiteral("--compiler needs a program"));
@@ -173,7 +194,8 @@ int main(int argc, char** argv)
             return usage(QStringLiteral("unknown option ") + opt);
         }
     }
-    if (savePath.isEmpty() && winhelpDir.isEmpty() && htmlDir.isEmpty())
+    if (savePath.isEmpty() && winhelpDir.isEmpty() && htmlDir.isEmpty() &&
+        normalizePath.isEmpty())
         return usage(QStringLiteral("nothing to do"));
     if (!winhelpDir.isEmpty() && !htmlDir.isEmpty() && !compilerPath.isEmpty())
         return usage(QStringLiteral("--compiler serves either --winhelp or --html, not both"));
@@ -190,6 +212,13 @@ int main(int argc, char** argv)
 
     if (!savePath.isEmpty()) {
         if (const QString error = writeProjectFile(savePath, doc); !error.isEmpty()) {
+            err(QStringLiteral("quillory-build: ") + error);
+            return BuildFailed;
+        }
+    }
+    if (!normalizePath.isEmpty()) {
+        normalizeTopics(doc);
+        if (const QString error = writeProjectFile(normalizePath, doc); !error.isEmpty()) {
             err(QStringLiteral("quillory-build: ") + error);
             return BuildFailed;
         }
