@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 namespace
 {
@@ -106,6 +108,8 @@ public:
         const qsizetype q = findInSource(m_pos);
         if (q < 0)
             return false;
+        if (m_out.isEmpty())
+            m_out.reserve(m_src.size() + 64);
         m_out.append(m_src.constData() + m_pos, q - m_pos);
         m_pos = q;
         m_at = m_out.size();
@@ -248,13 +252,14 @@ QByteArray readWindow(const LineRewriter& rw, qsizetype& i)
     return window;
 }
 
-QByteArray hiddenTarget(const QByteArray& modifier, const QByteArray& target,
-                        const QByteArray& window)
+QByteArray hiddenTarget(const QByteArray& modifier, QByteArrayView target, const QByteArray& window)
 {
-    QByteArray out = "{\\v " + modifier + target;
+    QByteArray out;
+    out.reserve(6 + modifier.size() + target.size() + window.size());
+    out.append("{\\v ").append(modifier).append(target);
     if (!window.isEmpty())
-        out += '>' + window;
-    return out + '}';
+        out.append('>').append(window);
+    return out.append('}');
 }
 
 qsizetype markupLength(const QByteArray& modifier, qsizetype targetLength, const QByteArray& window)
@@ -262,21 +267,49 @@ qsizetype markupLength(const QByteArray& modifier, qsizetype targetLength, const
     return 7 + modifier.size() + targetLength + (window.isEmpty() ? 0 : window.size() + 1);
 }
 
-// The first topic of each ID, found once per build rather than by a walk
-// through the list for every link.
+// The escaped context string of the first topic of each ID, gathered once
+// per build into one small table rather than found by a walk through the list
+// (or a visit to the topic) for every link.
 class TopicLookup
 {
 public:
     explicit TopicLookup(const TTopicList& topics)
     {
-        m_first.reserve(topics.Count());
-        for (int i = topics.Count() - 1; i >= 0; --i)
-            m_first.insert(topics.Get(i)->Number, topics.Get(i));
+        m_entries.reserve(size_t(topics.Count()));
+        for (int i = 0; i < topics.Count(); ++i) {
+            const TTopic& topic = *topics.Get(i);
+            const QByteArray context = EscapeHighChars(topic.ContextString.bytes());
+            m_entries.push_back({topic.Number, m_contexts.size(), context.size()});
+            m_contexts += context;
+        }
+        std::stable_sort(m_entries.begin(), m_entries.end(),
+                         [](const Entry& a, const Entry& b) { return a.number < b.number; });
+        // Of equal IDs the first in list order stays.
+        m_entries.erase(
+            std::unique(m_entries.begin(), m_entries.end(),
+                        [](const Entry& a, const Entry& b) { return a.number == b.number; }),
+            m_entries.end());
     }
-    const TTopic* find(qint32 number) const { return m_first.value(number, nullptr); }
+
+    // The escaped context string of the topic with the ID, if there is one.
+    std::optional<QByteArrayView> find(qint32 number) const
+    {
+        const auto it =
+            std::lower_bound(m_entries.begin(), m_entries.end(), number,
+                             [](const Entry& entry, qint32 value) { return entry.number < value; });
+        if (it == m_entries.end() || it->number != number)
+            return std::nullopt;
+        return QByteArrayView(m_contexts).sliced(it->offset, it->length);
+    }
 
 private:
-    QHash<qint32, const TTopic*> m_first;
+    struct Entry {
+        qint32 number;
+        qsizetype offset;
+        qsizetype length;
+    };
+    std::vector<Entry> m_entries;
+    QByteArray m_contexts;
 };
 
 void translateTopicLinks(QByteArray& line, const TopicLookup& topics, LogSink& log)
@@ -293,9 +326,8 @@ void translateTopicLinks(QByteArray& line, const TopicLookup& topics, LogSink& l
         const QByteArray window = readWindow(rw, i);
         const qint32 number = toTopicNumber(digits);
         const qsizetype length = markupLength(modifier, digits.size(), window);
-        if (const TTopic* target = topics.find(number)) {
-            const QByteArray context = EscapeHighChars(target->ContextString.bytes());
-            rw.replace(length, hiddenTarget(modifier, context, window));
+        if (const auto context = topics.find(number)) {
+            rw.replace(length, hiddenTarget(modifier, *context, window));
         } else {
             log.AddLogLine("    Topic ID " + digits + " not found.");
             rw.replace(length, {});
