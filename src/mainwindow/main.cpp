@@ -397,6 +397,8 @@ void TMainForm::createToolbars()
         auto* tb = new QToolBar(QString::fromUtf8(caption), this);
         tb->setObjectName(QLatin1String(name));
         tb->setIconSize(QSize(16, 16));
+        tb->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; padding: 0px; } "
+                                         "QToolButton { padding: 1px; }"));
         tb->setFloatable(true);
         tb->setMovable(true);
         return tb;
@@ -434,8 +436,9 @@ void TMainForm::createToolbars()
     QStringList families = QFontDatabase::families();
     families.sort(Qt::CaseInsensitive);
     fontName->addItems(families);
-    fontName->setMinimumContentsLength(12);
     fontName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    fontName->setMinimumContentsLength(10);
+    fontName->setFixedWidth(96);
     auto* fontSize = new QComboBox(FontTbar);
     fontSize->setToolTip(QStringLiteral("Font Size"));
     fontSize->setStatusTip(QStringLiteral("Font Size"));
@@ -444,7 +447,8 @@ void TMainForm::createToolbars()
     auto* fontColor = new QComboBox(FontTbar);
     fontColor->setToolTip(QStringLiteral("Font Color"));
     fontColor->setStatusTip(QStringLiteral("Font Color"));
-    fontColor->setMinimumContentsLength(8);
+    fontColor->setFixedWidth(52);
+    fontSize->setFixedWidth(40);
     for (QComboBox* box : {fontName, fontSize, fontColor}) {
         box->setEnabled(false);
         FontTbar->addWidget(box);

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStatusTipEvent>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -85,6 +86,10 @@ private Q_SLOTS:
     void editsSurviveTopicSwitch();
     void recentFileReopens();
     void errorLogWindow();
+    void closingAsksToSave();
+    void gridFontSetsRowHeight();
+    void gridKeysAndMouse();
+    void hintsInStatusBar();
 
 private:
     std::unique_ptr<TMainForm> makeForm(const QStringList& args = {});
@@ -526,6 +531,72 @@ void TestMainWindow::errorLogWindow()
     form->ErrorLogAct->trigger();
     QVERIFY(!form->ErrorBox->isVisible());
     QVERIFY(!form->ErrorLogAct->isChecked());
+}
+
+void TestMainWindow::closingAsksToSave()
+{
+    auto form = makeForm();
+    typeInEditor(*form, QStringLiteral("x"));
+    m_prompter->answerMessage(Prompter::Cancel);
+    QVERIFY(!form->close());
+    QVERIFY(form->isVisible());
+    m_prompter->answerMessage(Prompter::Yes).answerSaveFile(std::nullopt);
+    QVERIFY(!form->close()); // Save As cancelled: the window stays
+    m_prompter->answerMessage(Prompter::No);
+    QVERIFY(form->close());
+}
+
+void TestMainWindow::gridFontSetsRowHeight()
+{
+    auto form = makeForm();
+    form->ApplyGridFont(QStringLiteral("DejaVu Sans"), 14);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(14);
+    const int height = QFontMetrics(font).height() + 4;
+    QCOMPARE(form->grid->verticalHeader()->defaultSectionSize(), height);
+    QCOMPARE(form->grid->rowHeight(0), height);
+}
+
+void TestMainWindow::gridKeysAndMouse()
+{
+    const QString path =
+        writeProject(m_dir->filePath(QStringLiteral("g.qlp")), {{10, "a"}, {20, "b"}, {30, "c"}});
+    auto form = makeForm({path});
+    // A right click on a title selects its row for the pop-up menu, without opening it.
+    const QRect cell = form->grid->visualRect(form->gridModel->index(2, 0));
+    QTest::mousePress(form->grid->viewport(), Qt::RightButton, {}, cell.center());
+    QCOMPARE(form->selectedGridTopic(), 2);
+    QCOMPARE(form->Doc.CurrentTopic, 0);
+    form->Edit2Click(); // the menu's Open
+    QCOMPARE(form->Doc.CurrentTopic, 2);
+    // Tab in the comment column goes to the editor and back to the title column.
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    form->grid->setFocus();
+    form->grid->setCurrentIndex(form->gridModel->index(1, 2));
+    QTest::keyClick(form->grid, Qt::Key_Tab);
+    QCOMPARE(form->grid->currentIndex(), form->gridModel->index(1, 0));
+    QCOMPARE(QApplication::focusWidget(), form->RichEdit1);
+    // Tab elsewhere moves between cells as usual.
+    form->grid->setFocus();
+    form->grid->setCurrentIndex(form->gridModel->index(1, 0));
+    QTest::keyClick(form->grid, Qt::Key_Tab);
+    QCOMPARE(form->grid->currentIndex(), form->gridModel->index(1, 1));
+}
+
+void TestMainWindow::hintsInStatusBar()
+{
+    auto form = makeForm();
+    QCOMPARE(form->StatusPanel[2]->text(), QStringLiteral("Quillory"));
+    QStatusTipEvent tip(QStringLiteral("New|New Quillory project"));
+    QApplication::sendEvent(form.get(), &tip);
+    QCOMPARE(form->StatusPanel[2]->text(), QStringLiteral("New Quillory project"));
+    QStatusTipEvent plain(QStringLiteral("Open project"));
+    QApplication::sendEvent(form.get(), &plain);
+    QCOMPARE(form->StatusPanel[2]->text(), QStringLiteral("Open project"));
+    // Menu items carry their hints.
+    QCOMPARE(form->FileSaveAsAct->statusTip(), QStringLiteral("Save project as..."));
+    QCOMPARE(form->ErrorLogAct->shortcut(), QKeySequence(Qt::Key_F12));
 }
 
 QTEST_MAIN(TestMainWindow)
