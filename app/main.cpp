@@ -5,12 +5,14 @@
 #include "platform/qtprompter.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillory"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLORY_VERSION));
+    QApplication::setWindowIcon(QIcon(quilloryPicture(64)));
 
     TSplash splash;
     splash.show();
