@@ -84,16 +84,23 @@ bool holds(QByteArrayView line, std::string_view text)
 // pattern. Searching from the start after every change would cost time
 // quadratic in the line; since the text before a change stays as it was, the
 // search resumes where the change could have completed a new occurrence: at
-// the change less the pattern's length. Inserted text that holds the pattern
-// itself would be found again for ever, so the search then resumes after it.
+// the change less the pattern's length. Where inserted text that holds the
+// pattern could be found again for ever (`Nested::Skip`: a replacement, or a
+// context string, from outside the line), the search resumes after it; a
+// marker that only passes on text of the line itself (`Nested::Handle`) uses
+// up one marker each time, so nested ones are handled as the search from the
+// start would.
 //
 // The text is the finished part `m_out` followed by the untouched rest of
 // the source from `m_pos`.
 class LineRewriter
 {
 public:
-    LineRewriter(const QByteArray& line, QByteArrayView pattern, bool ignoreCase)
-        : m_src(line), m_pattern(pattern), m_ignoreCase(ignoreCase)
+    enum class Nested { Skip, Handle };
+
+    LineRewriter(const QByteArray& line, QByteArrayView pattern, bool ignoreCase,
+                 Nested nested = Nested::Skip)
+        : m_src(line), m_pattern(pattern), m_ignoreCase(ignoreCase), m_nested(nested)
     {
     }
 
@@ -134,8 +141,9 @@ public:
         m_out.append(replacement);
         const qsizetype afterInsert = m_out.size();
         m_out.append(tail);
-        m_from = holdsPattern(replacement) ? afterInsert
-                                           : std::max<qsizetype>(0, m_at - m_pattern.size() + 1);
+        m_from = m_nested == Nested::Skip && holdsPattern(replacement)
+                     ? afterInsert
+                     : std::max<qsizetype>(0, m_at - m_pattern.size() + 1);
         m_changed = true;
     }
 
@@ -214,6 +222,7 @@ private:
     const QByteArray m_src;
     const QByteArrayView m_pattern;
     const bool m_ignoreCase;
+    const Nested m_nested;
     QByteArray m_out;
     qsizetype m_pos = 0;  // start of the untouched rest in m_src
     qsizetype m_from = 0; // where the next search begins
@@ -338,7 +347,7 @@ void translateTopicLinks(QByteArray& line, const TopicLookup& topics, LogSink& l
 
 void translateGeneralLinks(QByteArray& line)
 {
-    LineRewriter rw(line, "[LINK=", true);
+    LineRewriter rw(line, "[LINK=", true, LineRewriter::Nested::Handle);
     while (rw.next()) {
         qsizetype i = 6;
         QByteArray modifier;
@@ -356,7 +365,7 @@ void translateGeneralLinks(QByteArray& line)
 
 void translateAnchors(QByteArray& line)
 {
-    LineRewriter rw(line, "[#=", false);
+    LineRewriter rw(line, "[#=", false, LineRewriter::Nested::Handle);
     while (rw.next()) {
         qsizetype i = 3;
         QByteArray name;

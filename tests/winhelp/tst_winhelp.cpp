@@ -420,8 +420,12 @@ void TestWinHelp::hotspots_data()
     QTest::newRow("context string holding its own markup")
         << QByteArray("[href=40] and [href=12]")
         << QByteArray("{\\v loop[href=40]} and {\\v printing}") << none;
+    // Nested markup of the line itself is translated as a search from the
+    // start finds it, up to the end of the line where no "]" follows.
     QTest::newRow("link holding link markup")
-        << QByteArray("[link=[LINK=x] [link=y]") << QByteArray("{\\v [LINK=x} {\\v y}") << none;
+        << QByteArray("[link=[LINK=x] [link=y]") << QByteArray("{\\v {\\v x} {\\v y}}") << none;
+    QTest::newRow("anchor holding anchor markup")
+        << QByteArray("[#=a[#=b]c]") << QByteArray("#{\\footnote a#{\\footnote b}c}") << none;
 }
 
 void TestWinHelp::hotspots()
