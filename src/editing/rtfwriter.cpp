@@ -112,6 +112,7 @@ private:
     QByteArray m_body;
     CharState m_char;
     bool m_fullNext = true; // the next run writes \plain and all its words
+    bool m_delimit = false; // a control word ends the output: text needs a blank first
 };
 
 int Writer::fontIndex(const QString& rawFamily, const QTextCharFormat& format)
@@ -257,11 +258,13 @@ void Writer::transition(const CharState& s)
     m_body += ' ';
     m_char = s;
     m_fullNext = false;
+    m_delimit = false;
 }
 
 void Writer::breakParagraph(const ParaState& para)
 {
     m_body += "\r\n\\par ";
+    m_delimit = false;
     if (para.bullet)
         m_body += "{\\pntext\\f1\\'b7\\tab}";
 }
@@ -269,7 +272,6 @@ void Writer::breakParagraph(const ParaState& para)
 void Writer::writeText(QStringView text, const ParaState& para)
 {
     qsizetype start = 0;
-    bool delimit = false; // a control word was written and text follows
     auto flush = [&](qsizetype end) {
         if (end <= start)
             return;
@@ -282,23 +284,23 @@ void Writer::writeText(QStringView text, const ParaState& para)
             case '}':
                 m_body += '\\';
                 m_body += char(b);
-                delimit = false;
+                m_delimit = false;
                 break;
             case '\t':
                 m_body += "\\tab";
-                delimit = true;
+                m_delimit = true;
                 break;
             default:
                 if (b < 0x20 || b > 0x7F) {
                     m_body += "\\'";
                     m_body += kHex[b >> 4];
                     m_body += kHex[b & 15];
-                    delimit = false;
+                    m_delimit = false;
                 } else {
-                    if (delimit)
+                    if (m_delimit)
                         m_body += ' ';
                     m_body += char(b);
-                    delimit = false;
+                    m_delimit = false;
                 }
             }
         }
@@ -308,7 +310,6 @@ void Writer::writeText(QStringView text, const ParaState& para)
         if (breaksParagraph(c) || isStructural(c)) {
             flush(i);
             start = i + 1;
-            delimit = false;
             if (breaksParagraph(c))
                 breakParagraph(para);
         }
@@ -372,6 +373,7 @@ QByteArray Writer::run(int from, int to)
         }
         if (para.bullet)
             m_body += "{\\pntext\\f1\\'b7\\tab}";
+        m_delimit = false;
         previous = para;
 
         bool wroteRun = false;
@@ -393,6 +395,7 @@ QByteArray Writer::run(int from, int to)
         if (mark >= to)
             break; // cut before its mark: no \par
         m_body += "\r\n\\par ";
+        m_delimit = false;
     }
     m_body += "}\r\n";
     return header() + m_body;

@@ -640,6 +640,7 @@ void TSRichEdit::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && inSelectionBar(event->position().toPoint())) {
         QTextCursor c = lineAt(event->position().toPoint());
+        c.setPosition(c.selectionStart());
         c.movePosition(QTextCursor::StartOfBlock);
         c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
         if (c.block().next().isValid())

@@ -420,6 +420,8 @@ void TestRtf::hostileInput_data()
         << QByteArray("{\\rtf1\\uc3 \\u233\\'41\\tab B C}") << QString::fromUtf8("\u00e9 C");
     QTest::newRow("cut header") << QByteArray("{\\rtf") << "";
     QTest::newRow("star before a plain word") << QByteArray("{\\rtf1 a{\\*\\b hidden}b}") << "ab";
+    QTest::newRow("tab ending a run")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f1Arial}}{\\f1 a\\tab}N}") << "a\tN";
     QTest::newRow("font table without braces")
         << QByteArray("{\\rtf1{\\fonttbl\\f0\\fswiss Arial;\\f1\\froman Times;}\\f1 t}") << "t";
 }
