@@ -115,14 +115,21 @@ private:
     bool m_delimit = false; // a control word ends the output: text needs a blank first
 };
 
+// The name as the table can hold it: in the code page, without the
+// characters that would end an entry or break the builds' reading of it, so
+// that two names never become one only on the way through the file.
+QString tableName(const QString& raw)
+{
+    QString name = ansi::decode(ansi::encode(raw));
+    name.removeIf([](QChar c) {
+        return c.unicode() < 0x20 || c == u';' || c == u'{' || c == u'}' || c == u'\\';
+    });
+    return name.left(200).trimmed();
+}
+
 int Writer::fontIndex(const QString& rawFamily, const QTextCharFormat& format)
 {
-    QString family = rawFamily.trimmed();
-    // Characters that would break a table entry or the builds' reading of it.
-    family.remove(QLatin1Char(';'))
-        .remove(QLatin1Char('{'))
-        .remove(QLatin1Char('}'))
-        .remove(QLatin1Char('\\'));
+    QString family = tableName(rawFamily);
     if (family.isEmpty())
         family = BaseFamily;
     const QString key = family.toLower();

@@ -422,6 +422,10 @@ void TestRtf::hostileInput_data()
     QTest::newRow("star before a plain word") << QByteArray("{\\rtf1 a{\\*\\b hidden}b}") << "ab";
     QTest::newRow("tab ending a run")
         << QByteArray("{\\rtf1{\\fonttbl{\\f1Arial}}{\\f1 a\\tab}N}") << "a\tN";
+    QTest::newRow("font names the table cannot hold")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f3\\} n\\'01;}{\\f4 n\\u937?;}{\\f5 n?;}}"
+                      "\\f3 x\\f4 y\\f5 z}")
+        << "xyz";
     QTest::newRow("font table without braces")
         << QByteArray("{\\rtf1{\\fonttbl\\f0\\fswiss Arial;\\f1\\froman Times;}\\f1 t}") << "t";
 }
