@@ -733,8 +733,12 @@ void TestWinHelp::tempFolder()
     qputenv("TMP", QFile::encodeName(a.path() + "/no such folder"));
     qputenv("TEMP", QFile::encodeName(b.path() + "/"));
     QCOMPARE(TempFolder(), QDir::toNativeSeparators(b.path()) + QDir::separator());
-    qputenv("TMP", oldTmp);
-    qputenv("TEMP", oldTemp);
+    for (const auto& [name, value] : {std::pair{"TMP", oldTmp}, std::pair{"TEMP", oldTemp}}) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
 }
 
 void TestWinHelp::commandLineBuild()
