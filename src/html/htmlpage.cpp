@@ -6,8 +6,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <cstring>
 
 namespace
 {
@@ -68,6 +70,46 @@ QString joinPath(const QString& folder, QByteArrayView name)
     return QDir(folder).filePath(nativeName(name));
 }
 
+// Markup starts with "[" or "{", rare in a page: a byte search and a compare
+// beat a general matcher on short patterns.
+qsizetype findText(QByteArrayView text, QByteArrayView pattern, qsizetype from)
+{
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    for (const char* p = begin + from; end - p >= pattern.size();) {
+        p = static_cast<const char*>(std::memchr(p, pattern.front(), size_t(end - p)));
+        if (!p || end - p < pattern.size())
+            return -1;
+        if (std::memcmp(p, pattern.data(), size_t(pattern.size())) == 0)
+            return p - begin;
+        ++p;
+    }
+    return -1;
+}
+
+// Every region marker becomes a rule; neither replacement can make a new marker.
+QByteArray replaceRegionMarkers(const QByteArray& body)
+{
+    QByteArray out;
+    qsizetype done = 0;
+    for (qsizetype at = body.indexOf('['); at >= 0; at = body.indexOf('[', at)) {
+        qsizetype length = 0;
+        if (QByteArrayView(body).sliced(at).startsWith("[keepn]"))
+            length = 7;
+        else if (QByteArrayView(body).sliced(at).startsWith("[endstatic]"))
+            length = 11;
+        if (length == 0) {
+            ++at;
+            continue;
+        }
+        out.append(QByteArrayView(body).sliced(done, at - done)).append("<HR>");
+        done = at += length;
+    }
+    if (done == 0)
+        return body;
+    return out.append(QByteArrayView(body).sliced(done));
+}
+
 // Runs each search of one markup kind from the earliest place the last
 // replacement changed, less the pattern's length: the same result as
 // searching again from the start, without going over the page each time.
@@ -75,7 +117,7 @@ template <typename Handler>
 void translateAll(QByteArray& page, QByteArrayView pattern, Handler handle)
 {
     qsizetype from = 0;
-    for (qsizetype at; (at = page.indexOf(pattern, from)) >= 0;)
+    for (qsizetype at; (at = findText(page, pattern, from)) >= 0;)
         from = std::max<qsizetype>(0, handle(page, at) - pattern.size());
 }
 
@@ -86,15 +128,16 @@ qsizetype makeHotspotLink(QByteArray& page, qsizetype at, const QByteArray& url)
 {
     qsizetype tag = at - 1;
     QByteArrayView closing;
+    const char* const text = page.constData();
     for (; tag >= 0; --tag) {
-        tag = page.lastIndexOf('<', tag);
-        if (tag < 0)
-            break;
-        if (startsWithNoCase(page, tag, "<STRIKE>")) {
+        if (text[tag] != '<')
+            continue;
+        const char next = tag + 1 < page.size() ? text[tag + 1] : '\0';
+        if ((next == 'S' || next == 's') && startsWithNoCase(page, tag, "<STRIKE>")) {
             closing = "</STRIKE>";
             break;
         }
-        if (startsWithNoCase(page, tag, "<U>")) {
+        if ((next == 'U' || next == 'u') && startsWithNoCase(page, tag, "<U>")) {
             closing = "</U>";
             break;
         }
@@ -154,11 +197,16 @@ HtmlPageWriter::HtmlPageWriter(const TProjectData& project, HtmlPageSettings set
 QByteArray HtmlPageWriter::BuildTopicPage(int position)
 {
     const TTopic& topic = *m_project.Topics.Get(position);
-    QByteArray body = RtfToHtml(topic.Text);
-    // Neither replacement can make a new region marker, so one pass each.
-    body.replace("[keepn]", "<HR>");
-    body.replace("[endstatic]", "<HR>");
-    return translate(PageHead + topic.Title.bytes() + PageBody + body + PageTail, position);
+    const QByteArray body = replaceRegionMarkers(RtfToHtml(topic.Text));
+    QByteArray page;
+    page.reserve(PageHead.size() + topic.Title.size() + PageBody.size() + body.size() +
+                 PageTail.size());
+    page.append(PageHead)
+        .append(topic.Title.bytes())
+        .append(PageBody)
+        .append(body)
+        .append(PageTail);
+    return translate(std::move(page), position);
 }
 
 QString HtmlPageWriter::WriteTopicPage(int position, const QString& path)
@@ -172,8 +220,13 @@ QString HtmlPageWriter::WriteTopicPage(int position, const QString& path)
             .arg(QString::number(topic.Number), ansi::decode(topic.Title.bytes()),
                  QString::fromLatin1(e.what()));
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(page) != page.size() || !file.commit())
+    // Pages are rewritten from the project each time: no temporary copy and
+    // no sync per file. A new file rather than a truncated one, which some
+    // file systems write out at once on close.
+    QFile::remove(path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(page) != page.size() ||
+        !file.flush())
         return QStringLiteral("Cannot create file %1").arg(QDir::toNativeSeparators(path));
     return QString();
 }

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace
 {
@@ -66,8 +65,11 @@ void addSitemapEntry(QByteArray& out, QByteArrayView name, QByteArrayView local)
 
 QString saveFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // Rewritten from the project each time, as the pages are.
+    QFile::remove(path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes) != bytes.size() || !file.flush())
         return QStringLiteral("Cannot create file %1").arg(QDir::toNativeSeparators(path));
     return QString();
 }

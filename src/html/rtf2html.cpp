@@ -1,7 +1,9 @@
 #include "rtf2html.h"
 
 #include <QList>
+#include <array>
 #include <string>
+#include <string_view>
 
 namespace
 {
@@ -47,10 +49,78 @@ QByteArray hex2(int n)
     return h.size() < 2 ? QByteArray(2 - h.size(), '0') + h : h;
 }
 
+enum Word {
+    WNone,
+    WDeff,
+    WFonttbl,
+    WF,
+    WRed,
+    WGreen,
+    WBlue,
+    WDeflang,
+    WPlain,
+    WFs,
+    WCf,
+    WB,
+    WI,
+    WUl,
+    WStrike,
+    WTab,
+    WBullet,
+    WEndash,
+    WEmdash,
+    WQc,
+    WQr,
+    WLi,
+    WPard,
+    WPar,
+    WPntext
+};
+
+// The control words the converter knows; any other is ignored.
+Word lookupWord(QByteArrayView word)
+{
+    struct Entry {
+        std::string_view text;
+        Word id;
+    };
+    static constexpr Entry table[] = {
+        {"\\deff", WDeff},
+        {"\\fonttbl", WFonttbl},
+        {"\\f", WF},
+        {"\\red", WRed},
+        {"\\green", WGreen},
+        {"\\blue", WBlue},
+        {"\\deflang", WDeflang},
+        {"\\plain", WPlain},
+        {"\\fs", WFs},
+        {"\\cf", WCf},
+        {"\\b", WB},
+        {"\\i", WI},
+        {"\\ul", WUl},
+        {"\\strike", WStrike},
+        {"\\tab", WTab},
+        {"\\bullet", WBullet},
+        {"\\endash", WEndash},
+        {"\\emdash", WEmdash},
+        {"\\qc", WQc},
+        {"\\qr", WQr},
+        {"\\li", WLi},
+        {"\\pard", WPard},
+        {"\\par", WPar},
+        {"\\pntext", WPntext},
+    };
+    const std::string_view w(word.data(), size_t(word.size()));
+    for (const Entry& e : table)
+        if (e.text.size() == w.size() && e.text[1] == w[1] && e.text == w)
+            return e.id;
+    return WNone;
+}
+
 class Converter
 {
 public:
-    explicit Converter(QByteArrayView in) : m_in(in) {}
+    explicit Converter(QByteArrayView in) : m_in(in) { m_out.reserve(in.size() + in.size() / 4); }
 
     QByteArray run()
     {
@@ -70,8 +140,7 @@ public:
                 put(c);
                 ++m_pos;
                 const qsizetype start = m_pos;
-                while (m_pos < m_in.size() && !endsTextRun(uchar(m_in[m_pos])))
-                    ++m_pos;
+                m_pos = scan(start, endsTextRun);
                 m_out.append(m_in.sliced(start, m_pos - start));
             }
         }
@@ -83,9 +152,29 @@ public:
     }
 
 private:
+    // The first position at or after `from` whose byte ends the run.
+    qsizetype scan(qsizetype from, bool (*ends)(uchar)) const
+    {
+        const char* const begin = m_in.data();
+        const char* const end = begin + m_in.size();
+        const char* p = begin + from;
+        while (p < end && !ends(uchar(*p)))
+            ++p;
+        return p - begin;
+    }
+
     static bool endsTextRun(uchar c)
     {
-        return c < 32 || c == '<' || c == '>' || c == '\\' || c == '{' || c == '}';
+        // Looked up for every byte of text, so from a table.
+        static constexpr auto table = [] {
+            std::array<bool, 256> t{};
+            for (int i = 0; i < 32; ++i)
+                t[i] = true;
+            for (const uchar e : {'<', '>', '\\', '{', '}'})
+                t[e] = true;
+            return t;
+        }();
+        return table[c];
     }
     static bool endsWord(uchar c)
     {
@@ -162,8 +251,7 @@ private:
     void controlWord()
     {
         const qsizetype wordStart = m_pos++;
-        while (m_pos < m_in.size() && !endsWord(uchar(m_in[m_pos])))
-            ++m_pos;
+        m_pos = scan(m_pos, endsWord);
         const QByteArrayView word = m_in.sliced(wordStart, m_pos - wordStart);
         if (at(m_pos) == '-')
             ++m_pos;
@@ -180,81 +268,91 @@ private:
         apply(word, param);
     }
 
+    // The parameter as a decimal integer; letters or an overflow make it invalid.
     static int number(QByteArrayView param, int fallback)
     {
-        bool ok = false;
-        const int n = param.toByteArray().toInt(&ok, 10);
-        return ok ? n : fallback;
+        if (param.isEmpty())
+            return fallback;
+        qint64 n = 0;
+        for (const char c : param) {
+            if (c < '0' || c > '9')
+                return fallback;
+            n = n * 10 + (c - '0');
+            if (n > std::numeric_limits<int>::max())
+                return fallback;
+        }
+        return int(n);
     }
 
     void apply(QByteArrayView word, QByteArrayView param)
     {
+        const Word w = lookupWord(word);
         auto n = [&](int fallback) { return number(param, fallback); };
-        if (word == "\\deff") {
+        if (w == WDeff) {
             m_defaultFont = n(0);
-        } else if (word == "\\fonttbl") {
+        } else if (w == WFonttbl) {
             m_fontTable = true;
-        } else if (word == "\\f" && m_fontTable) {
+        } else if (w == WF && m_fontTable) {
             fontEntry();
-        } else if (word == "\\f") {
+        } else if (w == WF) {
             const int f = n(0);
             if (f != m_font) {
                 m_font = f;
                 m_fontChanged = true;
                 m_settled = false;
             }
-        } else if (word == "\\red") {
+        } else if (w == WRed) {
             m_building = ('#' + hex2(n(255))).left(10);
-        } else if (word == "\\green") {
+        } else if (w == WGreen) {
             m_building = (m_building + hex2(n(255))).left(10);
-        } else if (word == "\\blue") {
+        } else if (w == WBlue) {
             m_building = (m_building + hex2(n(255))).left(10);
             m_colours.append(m_building);
-        } else if (word == "\\deflang") {
+        } else if (w == WDeflang) {
             reset();
-        } else if (word == "\\plain") {
+        } else if (w == WPlain) {
             plain();
-        } else if (word == "\\fs") {
+        } else if (w == WFs) {
             const int size = htmlSize(n(11) / 2);
             if (size != m_size) {
                 m_size = size;
                 m_fontChanged = true;
                 m_settled = false;
             }
-        } else if (word == "\\cf") {
+        } else if (w == WCf) {
             const int colour = n(0);
             if (colour != m_colour) {
                 m_colour = colour;
                 m_fontChanged = true;
                 m_settled = false;
             }
-        } else if (word == "\\b") {
+        } else if (w == WB) {
             ask(m_bold);
-        } else if (word == "\\i") {
+        } else if (w == WI) {
             ask(m_italic);
-        } else if (word == "\\ul") {
+        } else if (w == WUl) {
             ask(m_underline);
-        } else if (word == "\\strike") {
+        } else if (w == WStrike) {
             ask(m_strike);
-        } else if (word == "\\tab") {
+        } else if (w == WTab) {
             put(9);
-        } else if (word == "\\bullet") {
+        } else if (w == WBullet) {
             put(149);
-        } else if (word == "\\endash") {
+        } else if (w == WEndash) {
             put(150);
-        } else if (word == "\\emdash") {
+        } else if (w == WEmdash) {
             put(151);
-        } else if (word == "\\qc") {
+        } else if (w == WQc) {
             m_align = Centre;
             m_lineStarted = false;
-        } else if (word == "\\qr") {
+        } else if (w == WQr) {
             m_align = Right;
             m_lineStarted = false;
-        } else if (word == "\\li") {
+        } else if (w == WLi) {
             m_lineStarted = false;
             if (n(0) > 20 && m_quote == NoQuote && m_list == NoList)
                 m_quote = QuotePending;
-        } else if (word == "\\pard") {
+        } else if (w == WPard) {
             m_align = Left;
             m_lineStarted = false;
             if (m_quote > NoQuote)
@@ -263,13 +361,13 @@ private:
                 m_list = ListEnding;
             if (m_list == ListEnding || m_quote == QuoteClosing)
                 put(FlushOnly);
-        } else if (word == "\\par") {
+        } else if (w == WPar) {
             if (m_list == ItemPending)
                 m_list = ItemEnded;
             m_lineStarted = false;
             if (m_list == NoList)
                 put(ParBreak);
-        } else if (word == "\\pntext") {
+        } else if (w == WPntext) {
             m_lineStarted = false;
             m_list = ItemPending;
             skipGroup(m_depth);
@@ -320,7 +418,10 @@ private:
 
     void put(uchar c)
     {
-        QByteArray prefix;
+        // The prefix goes straight to the output; "output is not empty" means
+        // before this step.
+        const bool hadOutput = !m_out.isEmpty();
+        QByteArray& prefix = m_out;
         if (!m_lineStarted) {
             static constexpr const char* closeTags[] = {"</B>", "</I>", "</U>", "</STRIKE>"};
             static constexpr const char* openTags[] = {"<B>", "<I>", "<U>", "<STRIKE>"};
@@ -343,7 +444,7 @@ private:
             switch (m_list) {
             case NoList:
                 if (m_align == Left) {
-                    if (!m_out.isEmpty()) {
+                    if (hadOutput) {
                         if (m_paraOpen) {
                             prefix += "</P>";
                             m_paraOpen = false;
@@ -385,8 +486,10 @@ private:
             if (m_fontChanged) {
                 if (m_fontOpen)
                     prefix += "</FONT>";
-                prefix += "<FONT FACE=\"" + fontName() + "\" COLOR=\"" + colourText() +
-                          "\" SIZE=\"" + QByteArray::number(m_size) + "\">";
+                const QByteArray& face = fontName();
+                const QByteArray& colour = colourText();
+                prefix.append("<FONT FACE=\"").append(face).append("\" COLOR=\"").append(colour);
+                prefix.append("\" SIZE=\"").append(char('0' + m_size)).append("\">");
                 m_fontOpen = true;
                 m_fontChanged = false;
             }
@@ -405,7 +508,6 @@ private:
             }
             m_settled = true;
         }
-        m_out += prefix;
         switch (c) {
         case ParBreak:
         case FlushOnly:
@@ -436,7 +538,7 @@ private:
         }
     }
 
-    QByteArray fontName() const
+    const QByteArray& fontName() const
     {
         if (m_font < 0 || m_font >= m_fonts.size())
             throw RtfToHtmlError("font number " + std::to_string(m_font) +
@@ -444,7 +546,7 @@ private:
         return m_fonts[m_font];
     }
 
-    QByteArray colourText() const
+    const QByteArray& colourText() const
     {
         if (m_colour < 0 || m_colour >= m_colours.size())
             throw RtfToHtmlError("colour number " + std::to_string(m_colour) +
