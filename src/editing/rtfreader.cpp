@@ -632,6 +632,9 @@ void Reader::closeParagraph()
         } else {
             QTextListFormat lf;
             lf.setStyle(QTextListFormat::ListDisc);
+            // The paragraph's own indents place the text, as they do in the
+            // file; the bullet hangs before the first line.
+            lf.setIndent(0);
             m_list = m_cursor.createList(lf);
         }
     }

@@ -390,6 +390,7 @@ void TSRichEdit::setParagraphBullet(bool on)
         if (!paragraphBullet() || c.hasSelection()) {
             QTextListFormat lf;
             lf.setStyle(QTextListFormat::ListDisc);
+            lf.setIndent(0); // the paragraph's indents place the text, as in the file
             c.createList(lf);
         }
     } else {
@@ -545,6 +546,13 @@ void TSRichEdit::keyPressEvent(QKeyEvent* event)
                             event->isAutoRepeat(), ushort(event->count()));
             QTextEdit::keyPressEvent(&plain);
             event->setAccepted(plain.isAccepted());
+            return;
+        }
+        if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier) {
+            // A tab is text, also at the start of a bullet item (no list levels).
+            textCursor().insertText(QStringLiteral("\t"));
+            ensureCursorVisible();
+            event->accept();
             return;
         }
         if (!enter && inserts) {

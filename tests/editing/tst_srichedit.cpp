@@ -99,6 +99,13 @@ void TestSRichEdit::typingKeepsToTheLayout()
     QCOMPARE(edit.plainText(), QString::fromUtf8("a\nb?\tc\u00e9"));
     QCOMPARE(body(edit.rtf()),
              QByteArray("\\pard\\plain\\f0\\fs22 a\r\n\\par b?\\tab c\\'e9\r\n\\par }\r\n"));
+
+    // Tab at the start of a bullet item is a tab, not a deeper list level.
+    const QByteArray bullet = "\\pard{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}\\fi-200"
+                              "\\li200{\\pntext\\f1\\'b7\\tab}\\plain\\f0\\fs22 ";
+    edit.setRtf(document(bullet + "item\r\n\\par }\r\n"));
+    QTest::keyClick(&edit, Qt::Key_Tab);
+    QCOMPARE(body(edit.rtf()), bullet + "\\tab item\r\n\\par }\r\n");
 }
 
 // Typing and pasting stop at the limit; loading never cuts.
