@@ -3,6 +3,8 @@
 #include "editing/srichedit.h"
 #include "mainwindow/about.h"
 #include "mainwindow/errorlog.h"
+#include "mainwindow/footbox.h"
+#include "mainwindow/propgrid.h"
 #include "mainwindow/toolbarlayout.h"
 #include "mainwindow/topicgrid.h"
 #include "platform/ansicodec.h"
@@ -19,6 +21,7 @@
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSplitter>
@@ -117,6 +120,10 @@ TMainForm::~TMainForm()
     Prefs.write(m_settings, PrefsAccepted);
     Recent.write(m_settings);
     m_settings.sync();
+    // The views must not read the document while the window's children are
+    // hidden and destroyed after it.
+    grid->setModel(nullptr);
+    grid2->setModel(nullptr);
 }
 
 void TMainForm::createActions()
@@ -180,10 +187,12 @@ void TMainForm::createActions()
     RemoveAct->setToolTip(QStringLiteral("Remove Topic"));
     SortIdAct = make("by Topic &ID", "Sort topics by ID number", nullptr, QKeySequence(Qt::CTRL | Qt::Key_1));
     SortTitleAct = make("by &Title", "Sort topics by title", nullptr, QKeySequence(Qt::CTRL | Qt::Key_2));
-    PropertiesAct = later(make("&Properties", "Toggle between text and property editors",
-                               "properties", QKeySequence(Qt::CTRL | Qt::Key_T)));
-    PropertiesAct->setToolTip(QStringLiteral("Topic Properties"));
-    PropertiesAct->setCheckable(true);
+    PropertiesAct = make("&Properties", "Toggle between text and property editors", nullptr,
+                         QKeySequence(Qt::CTRL | Qt::Key_T));
+    PropertiesBtn = make("Topic Properties", "Topic Properties", "properties");
+    PropertiesBtn->setCheckable(true);
+    connect(PropertiesAct, &QAction::triggered, this, &TMainForm::PropertiesItem);
+    connect(PropertiesBtn, &QAction::triggered, this, &TMainForm::Properties1Click);
     connect(AddAct, &QAction::triggered, this, &TMainForm::AddBtnClick);
     connect(SortIdAct, &QAction::triggered, this, [this] { SortTopics(0); });
     connect(SortTitleAct, &QAction::triggered, this, [this] { SortTopics(1); });
@@ -213,6 +222,8 @@ void TMainForm::createActions()
 
     OpenTopicAct = make("&Open", "Open topic for editing");
     DeleteTopicAct = make("&Delete", "Delete Topic");
+    FootnotesAct = make("&Properties...", "");
+    connect(FootnotesAct, &QAction::triggered, this, &TMainForm::Footnotes1Click);
     connect(OpenTopicAct, &QAction::triggered, this, &TMainForm::Edit2Click);
     connect(DeleteTopicAct, &QAction::triggered, this, &TMainForm::Delete1Click);
 }
@@ -233,7 +244,12 @@ void TMainForm::createLayout()
     connect(grid, &TTopicGrid::sortRequested, this, &TMainForm::SortTopics);
     connect(grid, &TTopicGrid::leaveRequested, this, &TMainForm::focusEditorOrProperties);
     connect(gridModel, &TTopicGridModel::topicEdited, this, [this](int position, int column) {
-        if (position == Doc.CurrentTopic && column == 2)
+        if (position != Doc.CurrentTopic)
+            return;
+        grid2Model->refresh();
+        if (column == 0)
+            ClientPanel->setStatusTip(ansi::decode(Doc.Topics.Get(position)->Title.bytes()));
+        if (column == 2)
             StatusPanel[1]->setText(ansi::decode(Doc.Topics.Get(position)->Comment.bytes()));
     });
 
@@ -259,7 +275,12 @@ void TMainForm::createLayout()
     textLayout->addWidget(Ruler);
     textLayout->addWidget(RichEdit1);
     Notebook1->addTab(textPage, QStringLiteral("Text"));
-    Notebook1->addTab(new QWidget, QStringLiteral("Prop")); // the property grid's page
+    grid2 = new TPropertyGrid;
+    grid2Model = new TPropertyModel(Doc, this);
+    grid2->setModel(grid2Model);
+    grid2Model->onEdit = [this](int row, const QString& value) { grid2SetEditText(row, value); };
+    Notebook1->addTab(grid2, QStringLiteral("Prop"));
+    connect(Notebook1, &QTabWidget::currentChanged, this, &TMainForm::Notebook1PageChanged);
     auto* clientLayout = new QVBoxLayout(ClientPanel);
     clientLayout->setContentsMargins(0, 0, 0, 0);
     clientLayout->addWidget(Notebook1);
@@ -385,7 +406,7 @@ void TMainForm::createMenus()
     disabled(GridPopup, "Pop&up Link", "");
     disabled(GridPopup, "&Special Link...", "");
     GridPopup->addSeparator();
-    disabled(GridPopup, "&Properties...", "");
+    GridPopup->addAction(FootnotesAct);
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { GridPopup->popup(grid->viewport()->mapToGlobal(p)); });
@@ -419,7 +440,7 @@ void TMainForm::createToolbars()
     disabledButton(MainTbar, "spellcheck", "Spell Check");
 
     TopicTbar = bar("TopicTbar", "Topic");
-    TopicTbar->addActions({AddAct, RemoveAct, PropertiesAct});
+    TopicTbar->addActions({AddAct, RemoveAct, PropertiesBtn});
 
     HelpTbar = bar("HelpTbar", "Help Tools");
     disabledButton(HelpTbar, "link", "Link");
@@ -549,6 +570,7 @@ void TMainForm::ApplyGridFont(const QString& name, int size)
     QFont font(name);
     font.setPointSize(qMax(1, size));
     grid->applyFont(font);
+    grid2->applyFont(font);
 }
 
 bool TMainForm::event(QEvent* event)
@@ -749,6 +771,7 @@ void TMainForm::StoreEditorText()
 
 void TMainForm::fillEmptyEditor()
 {
+    grid2Model->refresh();
     const bool modified = Doc.isModified();
     m_loading = true;
     RichEdit1->clear();
@@ -776,6 +799,7 @@ void TMainForm::ShowTopic(int position)
     Doc.SetModified(modified);
     UndoAct->setEnabled(RichEdit1->document()->isUndoAvailable());
     Doc.CurrentTopic = position;
+    grid2Model->refresh();
     grid->setCurrentTopic(position);
     grid->scrollToTopic(position);
     grid->setCurrentIndex(gridModel->index(position, 0));
@@ -793,12 +817,10 @@ void TMainForm::FillTopicGrid(bool showFirst)
 
 void TMainForm::focusEditorOrProperties()
 {
-    // The properties page gets its grid with its own issue; the text page
-    // has the editor.
     if (Notebook1->currentIndex() == 0)
         RichEdit1->setFocus();
     else
-        Notebook1->currentWidget()->setFocus();
+        grid2->setFocus();
 }
 
 void TMainForm::AddBtnClick()
@@ -958,6 +980,125 @@ void TMainForm::LastBtnClick()
         return;
     StoreEditorText();
     ShowTopic(Doc.Topics.Count() - 1);
+}
+
+// ---- Properties page and footnote dialog ----------------------------------
+
+void TMainForm::grid2SetEditText(int row, const QString& value)
+{
+    if (Doc.CurrentTopic < 0 || Doc.CurrentTopic >= Doc.Topics.Count())
+        return;
+    const int position = Doc.CurrentTopic;
+    TTopic& t = *Doc.Topics.Get(position);
+    if (row == 0) {
+        if (value.isEmpty()) {
+            t.SetNumber(0);
+        } else {
+            bool ok = false;
+            const int number = value.toInt(&ok);
+            if (!ok) {
+                m_prompter.message(QStringLiteral("'%1' is not a valid integer value").arg(value),
+                                   kTitle, Prompter::Ok, Prompter::Icon::Error);
+                return;
+            }
+            if (number == t.Number)
+                return;
+            t.SetNumber(number);
+        }
+        gridModel->refreshRow(position);
+        grid2Model->refresh();
+        Doc.SetModified(true);
+        return;
+    }
+    ShortText* fields[] = {nullptr,       &t.Title,    &t.ContextString, &t.Keywords,
+                           &t.AKeywords,  &t.BuildTag, &t.BrowseSeq,     &t.Window,
+                           &t.EntryMacro, &t.Comment};
+    const QByteArray bytes = ansi::encode(value);
+    if (row < 1 || row > 9 || fields[row]->bytes() == bytes)
+        return;
+    *fields[row] = bytes;
+    Doc.SetModified(true);
+    if (row == 1 || row == 3 || row == 9)
+        gridModel->refreshRow(position);
+    if (row == 1)
+        ClientPanel->setStatusTip(ansi::decode(t.Title.bytes()));
+    if (row == 9)
+        StatusPanel[1]->setText(ansi::decode(t.Comment.bytes()));
+}
+
+void TMainForm::Properties1Click()
+{
+    Notebook1->setCurrentIndex(PropertiesBtn->isChecked() ? 1 : 0);
+}
+
+void TMainForm::PropertiesItem()
+{
+    PropertiesBtn->setChecked(!PropertiesBtn->isChecked());
+    Properties1Click();
+}
+
+void TMainForm::Notebook1PageChanged(int page)
+{
+    PropertiesBtn->setChecked(page == 1);
+    PropertiesAct->setText(page == 1 ? QStringLiteral("&Text") : QStringLiteral("&Properties"));
+    if (page == 1) {
+        grid2->fitValueColumn();
+        if (!grid2->currentIndex().isValid())
+            grid2->setCurrentIndex(grid2Model->index(1, 0));
+    }
+}
+
+void TMainForm::Footnotes1Click()
+{
+    grid->closeCellEditor();
+    FootnoteDialog(selectedGridTopic());
+}
+
+void TMainForm::FootnoteDialog(int position)
+{
+    if (position < 0 || position >= Doc.Topics.Count())
+        return;
+    TTopic& t = *Doc.Topics.Get(position);
+    TFootBox box(m_prompter, this);
+    QStringList tags;
+    for (int i = 0; i < Doc.Topics.Count(); ++i) {
+        const QString tag = ansi::decode(Doc.Topics.Get(i)->BuildTag.bytes());
+        if (!tag.isEmpty() && !tags.contains(tag, Qt::CaseInsensitive))
+            tags << tag;
+    }
+    box.build1->addItems(tags);
+    for (const QByteArray& def : Doc.WindowDefs)
+        box.window1->addItem(ansi::decode(def.left(def.indexOf('=') < 0 ? def.size() : def.indexOf('='))));
+    auto setCombo = [](QComboBox* c, const ShortText& v) { c->setEditText(ansi::decode(v.bytes())); };
+    box.title1->setText(ansi::decode(t.Title.bytes()));
+    box.id1->setText(QString::number(t.Number));
+    box.anchor1->setText(ansi::decode(t.ContextString.bytes()));
+    box.keywords1->setText(ansi::decode(t.Keywords.bytes()));
+    box.awords1->setText(ansi::decode(t.AKeywords.bytes()));
+    setCombo(box.build1, t.BuildTag);
+    box.browse1->setText(ansi::decode(t.BrowseSeq.bytes()));
+    setCombo(box.window1, t.Window);
+    box.macro1->setText(ansi::decode(t.EntryMacro.bytes()));
+    setCombo(box.comment1, t.Comment);
+    if (box.exec() != QDialog::Accepted)
+        return;
+    t.Title = ansi::encode(box.title1->text());
+    t.SetNumber(box.id1->text().toInt());
+    t.ContextString = ansi::encode(box.anchor1->text());
+    t.Keywords = ansi::encode(box.keywords1->text());
+    t.AKeywords = ansi::encode(box.awords1->text());
+    t.BuildTag = ansi::encode(box.build1->currentText());
+    t.BrowseSeq = ansi::encode(box.browse1->text());
+    t.Window = ansi::encode(box.window1->currentText());
+    t.EntryMacro = ansi::encode(box.macro1->text());
+    t.Comment = ansi::encode(box.comment1->currentText());
+    gridModel->refreshRow(position);
+    if (position == Doc.CurrentTopic) {
+        grid2Model->refresh();
+        StatusPanel[1]->setText(ansi::decode(t.Comment.bytes()));
+        ClientPanel->setStatusTip(ansi::decode(t.Title.bytes()));
+    }
+    Doc.SetModified(true);
 }
 
 // ---- View -----------------------------------------------------------------

@@ -16,6 +16,8 @@ class QToolBar;
 class Prompter;
 class TErrorBox;
 class TSRichEdit;
+class TPropertyGrid;
+class TPropertyModel;
 class TTopicGrid;
 class TTopicGridModel;
 
@@ -43,6 +45,8 @@ public:
     // Components.
     TTopicGrid* grid;
     TTopicGridModel* gridModel;
+    TPropertyGrid* grid2;
+    TPropertyModel* grid2Model;
     QTabWidget* Notebook1;
     QWidget* Ruler;
     TSRichEdit* RichEdit1;
@@ -64,10 +68,10 @@ public:
         *ExitAct;
     QAction *UndoAct, *CutAct, *CopyAct, *PasteAct, *SelectAllAct, *FindAct, *FindNextAct,
         *ReplaceAct;
-    QAction *AddAct, *RemoveAct, *SortIdAct, *SortTitleAct, *PropertiesAct;
+    QAction *AddAct, *RemoveAct, *SortIdAct, *SortTitleAct, *PropertiesAct, *PropertiesBtn;
     QAction *FirstAct, *PreviousAct, *NextAct, *LastAct;
     QAction *RulerAct, *StatusBarAct, *ErrorLogAct, *OptionsAct, *AboutAct, *HelpTopicsAct;
-    QAction *OpenTopicAct, *DeleteTopicAct;
+    QAction *OpenTopicAct, *DeleteTopicAct, *FootnotesAct;
     QList<QAction*> ToolbarActs;
 
     // File commands. Each returns false when the user cancelled, so that the
@@ -96,6 +100,14 @@ public:
     void PreviousBtnClick();
     void NextBtnClick();
     void LastBtnClick();
+
+    // Properties page and footnote dialog.
+    void grid2SetEditText(int row, const QString& value); // row 0 is the topic ID
+    void Properties1Click();
+    void PropertiesItem();
+    void Notebook1PageChanged(int page);
+    void Footnotes1Click();
+    void FootnoteDialog(int position);
 
     // View.
     void Ruler1Click();

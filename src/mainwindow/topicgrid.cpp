@@ -67,6 +67,17 @@ public:
         p->restore();
     }
 
+    // An editor whose text is already the stored value keeps its caret:
+    // every keystroke is stored, and the refresh that follows must not undo
+    // the typing position.
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* line = qobject_cast<QLineEdit*>(editor);
+            line && line->text() == index.data(Qt::EditRole).toString())
+            return;
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override
     {
@@ -190,46 +201,78 @@ void TGridHeader::paintSection(QPainter* painter, const QRect& rect, int logical
     painter->restore();
 }
 
-TTopicGrid::TTopicGrid(QWidget* parent) : QTableView(parent)
+TFixedGrid::TFixedGrid(const QString& cornerText, QWidget* parent)
+    : QTableView(parent), m_cornerText(cornerText)
 {
     setHorizontalHeader(new TGridHeader(Qt::Horizontal, this));
     setVerticalHeader(new TGridHeader(Qt::Vertical, this));
     setItemDelegate(new GridDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
-                    QAbstractItemView::AnyKeyPressed);
     setTabKeyNavigation(true);
     setWordWrap(false);
     horizontalHeader()->setStretchLastSection(false);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    // The ID column opens topics on the button's release; it never selects rows.
-    verticalHeader()->viewport()->installEventFilter(this);
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
-        if (section == 0)
-            Q_EMIT sortRequested(1);
-    });
-    // The corner above the IDs is the "ID" heading; a click there sorts by ID.
+    // The corner above the first column is that column's heading.
     setCornerButtonEnabled(true);
     m_corner = findChild<QAbstractButton*>();
     if (m_corner) {
         disconnect(m_corner, nullptr, this, nullptr);
         connect(static_cast<QAbstractButton*>(m_corner), &QAbstractButton::clicked, this,
-                [this] { Q_EMIT sortRequested(0); });
+                &TFixedGrid::cornerClicked);
         m_corner->installEventFilter(this);
     }
 }
 
-bool TTopicGrid::eventFilter(QObject* watched, QEvent* event)
+bool TFixedGrid::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_corner && event->type() == QEvent::Paint) {
         QPainter p(m_corner);
         p.setFont(font());
         drawRaised(&p, m_corner->rect().adjusted(0, 0, -1, -1));
         p.setPen(Qt::black);
-        drawCellText(&p, m_corner->rect(), QStringLiteral("ID"));
+        drawCellText(&p, m_corner->rect(), m_cornerText);
         return true;
     }
+    return QTableView::eventFilter(watched, event);
+}
+
+void TFixedGrid::applyFont(const QFont& font)
+{
+    setFont(font);
+    horizontalHeader()->setFont(font);
+    verticalHeader()->setFont(font);
+    const int height = QFontMetrics(font).height() + 4;
+    verticalHeader()->setDefaultSectionSize(height);
+    verticalHeader()->setMinimumSectionSize(height);
+    horizontalHeader()->setFixedHeight(height);
+}
+
+void TFixedGrid::setFixedColumnWidth(int width)
+{
+    verticalHeader()->setFixedWidth(qMax(1, width));
+}
+
+int TFixedGrid::fixedColumnWidth() const
+{
+    return verticalHeader()->width();
+}
+
+TTopicGrid::TTopicGrid(QWidget* parent) : TFixedGrid(QStringLiteral("ID"), parent)
+{
+    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    // The ID column opens topics on the button's release; it never selects rows.
+    verticalHeader()->viewport()->installEventFilter(this);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        if (section == 0)
+            Q_EMIT sortRequested(1);
+    });
+    connect(this, &TFixedGrid::cornerClicked, this, [this] { Q_EMIT sortRequested(0); });
+}
+
+bool TTopicGrid::eventFilter(QObject* watched, QEvent* event)
+{
     if (watched == verticalHeader()->viewport()) {
         const auto type = event->type();
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
@@ -246,33 +289,13 @@ bool TTopicGrid::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return QTableView::eventFilter(watched, event);
+    return TFixedGrid::eventFilter(watched, event);
 }
 
 void TTopicGrid::setCurrentTopic(int position)
 {
     m_currentTopic = position;
     static_cast<TGridHeader*>(verticalHeader())->setPressedSection(position);
-}
-
-void TTopicGrid::setIdColumnWidth(int width)
-{
-    verticalHeader()->setFixedWidth(qMax(1, width));
-}
-
-int TTopicGrid::idColumnWidth() const
-{
-    return verticalHeader()->width();
-}
-
-void TTopicGrid::applyFont(const QFont& font)
-{
-    setFont(font);
-    horizontalHeader()->setFont(font);
-    const int height = QFontMetrics(font).height() + 4;
-    verticalHeader()->setDefaultSectionSize(height);
-    verticalHeader()->setMinimumSectionSize(height);
-    horizontalHeader()->setFixedHeight(height);
 }
 
 void TTopicGrid::scrollToTopic(int position)

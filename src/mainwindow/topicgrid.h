@@ -50,8 +50,33 @@ private:
     int m_pressed = -1;
 };
 
+// A grid drawn as the program's grids always looked: the heading row and the
+// first column fixed (the horizontal and vertical headers, with the corner
+// above the first column as its heading), the selected cell navy, and a cell
+// editor that stores every keystroke.
+class TFixedGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit TFixedGrid(const QString& cornerText, QWidget* parent = nullptr);
+
+    // Row height from the font: the height of "gH" plus 4 pixels.
+    void applyFont(const QFont& font);
+    // The fixed first column's width.
+    void setFixedColumnWidth(int width);
+    int fixedColumnWidth() const;
+
+Q_SIGNALS:
+    void cornerClicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    QWidget* m_corner = nullptr;
+    QString m_cornerText;
+};
+
 // The topic grid of the side panel.
-class TTopicGrid : public QTableView {
+class TTopicGrid : public TFixedGrid {
     Q_OBJECT
 public:
     explicit TTopicGrid(QWidget* parent = nullptr);
@@ -59,11 +84,8 @@ public:
     // Position of the topic shown in the editor; its ID cell looks pressed.
     void setCurrentTopic(int position);
     int currentTopic() const { return m_currentTopic; }
-    // Row height from the font: the height of "gH" plus 4 pixels.
-    void applyFont(const QFont& font);
-    // The ID column's width.
-    void setIdColumnWidth(int width);
-    int idColumnWidth() const;
+    void setIdColumnWidth(int width) { setFixedColumnWidth(width); }
+    int idColumnWidth() const { return fixedColumnWidth(); }
     // Keeps the row visible, scrolling as little as the grid always did.
     void scrollToTopic(int position);
     // Closes an open cell editor, keeping what was typed.
@@ -77,10 +99,8 @@ Q_SIGNALS:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     int m_currentTopic = -1;
-    QWidget* m_corner = nullptr; // the "ID" heading
 };

@@ -1,0 +1,125 @@
+#include "footbox.h"
+
+#include "document/topic.h"
+#include "platform/ansicodec.h"
+#include "platform/prompter.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Typing limits: a key above code 28 is refused once the box holds more
+// than this many characters (control keys and clipboard shortcuts pass).
+const char* const kLimit = "quillory_limit";
+
+} // namespace
+
+TFootBox::TFootBox(Prompter& prompter, QWidget* parent) : QDialog(parent), m_prompter(prompter)
+{
+    setWindowTitle(QStringLiteral("Topic Properties"));
+    auto edit = [this](int limit) {
+        auto* e = new QLineEdit(this);
+        e->setProperty(kLimit, limit);
+        e->installEventFilter(this);
+        return e;
+    };
+    auto combo = [this](int limit) {
+        auto* c = new QComboBox(this);
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->lineEdit()->setProperty(kLimit, limit);
+        c->lineEdit()->installEventFilter(this);
+        return c;
+    };
+    id1 = edit(0);
+    id1->setMaximumWidth(90);
+    title1 = edit(120);
+    anchor1 = edit(0);
+    keywords1 = edit(254);
+    awords1 = edit(254);
+    build1 = combo(0);
+    browse1 = edit(49);
+    window1 = combo(0);
+    macro1 = edit(254);
+    comment1 = combo(49);
+    comment1->addItems({QStringLiteral("Editing"), QStringLiteral("Testing"), QStringLiteral("Done")});
+
+    auto* frame = new QGroupBox(this);
+    auto* form = new QFormLayout(frame);
+    form->addRow(QStringLiteral("Context ID:"), id1);
+    form->addRow(QStringLiteral("Title:"), title1);
+    form->addRow(QStringLiteral("Context String:"), anchor1);
+    form->addRow(QStringLiteral("Keywords:"), keywords1);
+    form->addRow(QStringLiteral("A-Keywords:"), awords1);
+    form->addRow(QStringLiteral("Build Tag:"), build1);
+    form->addRow(QStringLiteral("Browse Seq.:"), browse1);
+    form->addRow(QStringLiteral("Window:"), window1);
+    form->addRow(QStringLiteral("Entry macro:"), macro1);
+    form->addRow(QStringLiteral("Comment:"), comment1);
+
+    Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+    layout->addWidget(Buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    setMinimumWidth(380);
+
+    connect(id1, &QLineEdit::textChanged, this, &TFootBox::id1Change);
+    connect(anchor1, &QLineEdit::textChanged, this, &TFootBox::anchor1Change);
+    anchor1Change();
+}
+
+bool TFootBox::okEnabled() const
+{
+    return Buttons->button(QDialogButtonBox::Ok)->isEnabled();
+}
+
+void TFootBox::id1Change()
+{
+    bool ok = false;
+    const int n = id1->text().toInt(&ok);
+    if (!ok) {
+        m_prompter.message(QStringLiteral("'%1' is not a valid integer value").arg(id1->text()),
+                           QStringLiteral("Quillory"), Prompter::Ok, Prompter::Icon::Error);
+    } else if (n != PrevNumber) {
+        if (ansi::encode(anchor1->text()) == defaultContextString(PrevNumber))
+            anchor1->setText(ansi::decode(defaultContextString(n)));
+        PrevNumber = n;
+    }
+    anchor1Change();
+}
+
+void TFootBox::anchor1Change()
+{
+    // OK needs a context string, and an ID that can be stored.
+    Buttons->button(QDialogButtonBox::Ok)
+        ->setEnabled(!anchor1->text().isEmpty() && !id1->text().isEmpty());
+}
+
+bool TFootBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        const ushort code = text.isEmpty() ? 0 : text.at(0).unicode();
+        if (watched == id1) {
+            // Only digits among the printable ASCII characters.
+            if ((code >= 32 && code <= 47) || (code >= 58 && code <= 126))
+                return true;
+        } else if (auto* line = qobject_cast<QLineEdit*>(watched)) {
+            const int limit = line->property(kLimit).toInt();
+            if (limit > 0 && code > 28 && line->text().size() > limit)
+                return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,100 @@
+#include "propgrid.h"
+
+#include "document/project.h"
+#include "platform/ansicodec.h"
+
+#include <QHeaderView>
+
+const QStringList TPropertyModel::Labels = {
+    QStringLiteral("Topic ID"),    QStringLiteral("Title"),     QStringLiteral("Context String"),
+    QStringLiteral("Keywords"),    QStringLiteral("A-Keywords"), QStringLiteral("Build Tag"),
+    QStringLiteral("Browse Seq."), QStringLiteral("Window"),     QStringLiteral("Entry Macro"),
+    QStringLiteral("Comment")};
+
+TPropertyModel::TPropertyModel(TProjectDocument& doc, QObject* parent)
+    : QAbstractTableModel(parent), m_doc(doc)
+{
+}
+
+void TPropertyModel::refresh()
+{
+    Q_EMIT dataChanged(index(0, 0), index(9, 0));
+}
+
+int TPropertyModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 10;
+}
+
+int TPropertyModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 1;
+}
+
+QVariant TPropertyModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    // Always the current topic: the page never shows a topic that is gone.
+    if (m_doc.CurrentTopic < 0 || m_doc.CurrentTopic >= m_doc.Topics.Count())
+        return QString();
+    const TTopic& t = *m_doc.Topics.Get(m_doc.CurrentTopic);
+    const ShortText* fields[] = {nullptr,      &t.Title,    &t.ContextString, &t.Keywords,
+                                 &t.AKeywords, &t.BuildTag, &t.BrowseSeq,     &t.Window,
+                                 &t.EntryMacro, &t.Comment};
+    if (index.row() == 0)
+        return QString::number(t.Number);
+    return ansi::decode(fields[index.row()]->bytes());
+}
+
+QVariant TPropertyModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return QStringLiteral("Value");
+    return Labels.value(section);
+}
+
+Qt::ItemFlags TPropertyModel::flags(const QModelIndex& index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
+                           : Qt::NoItemFlags;
+}
+
+bool TPropertyModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || !onEdit)
+        return false;
+    onEdit(index.row(), value.toString());
+    return true;
+}
+
+TPropertyGrid::TPropertyGrid(QWidget* parent) : TFixedGrid(QStringLiteral("Property"), parent)
+{
+    setEditTriggers(QAbstractItemView::AllEditTriggers);
+    horizontalHeader()->setSectionsClickable(false);
+    verticalHeader()->setSectionsClickable(false);
+}
+
+void TPropertyGrid::applyFont(const QFont& font)
+{
+    TFixedGrid::applyFont(font);
+    setFixedColumnWidth(QFontMetrics(font).horizontalAdvance(QStringLiteral("Context String")) + 6);
+    fitValueColumn();
+}
+
+void TPropertyGrid::fitValueColumn()
+{
+    setColumnWidth(0, qMax(10, width() - fixedColumnWidth() - 6));
+}
+
+void TPropertyGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    // The selected value cell always has its editor open.
+    if (previous.isValid())
+        closePersistentEditor(previous);
+    TFixedGrid::currentChanged(current, previous);
+    if (current.isValid())
+        openPersistentEditor(current);
+}
