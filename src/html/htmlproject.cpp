@@ -79,9 +79,10 @@ QString saveFile(const QString& path, const QByteArray& bytes)
 QString contentsFilePath(const TProjectData& project, const QString& projectFileName)
 {
     const QString cnt = ansi::decode(project.ContentsFile.bytes());
-    if (cnt.isEmpty() || projectFileName == TProjectDocument::Untitled)
+    if (cnt.isEmpty())
         return QString();
-    if (holdsSeparator(cnt) && !cnt.startsWith(QLatin1Char('.')))
+    if (projectFileName == TProjectDocument::Untitled ||
+        (holdsSeparator(cnt) && !cnt.startsWith(QLatin1Char('.'))))
         return localPath(cnt);
     const QString help = ansi::decode(project.HelpFile.bytes());
     const QString folder = holdsSeparator(help) && !help.startsWith(QLatin1Char('.'))

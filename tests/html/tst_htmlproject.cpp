@@ -73,6 +73,7 @@ private Q_SLOTS:
     void corpusSitemaps_data();
     void corpusSitemaps();
     void pageErrorStopsExport();
+    void unwritableFolderFails();
     void compilerLog_data();
     void compilerLog();
     void compileSampleWithChmcmd();
@@ -237,6 +238,21 @@ void TestHtmlProject::pageErrorStopsExport()
     QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("help1.html"))));
     for (const char* name : {"help2.html", "help3.html", "guide.hhp", "guide.hhk"})
         QVERIFY2(!QFileInfo::exists(dir.filePath(QLatin1String(name))), name);
+}
+
+void TestHtmlProject::unwritableFolderFails()
+{
+    QTemporaryDir dir;
+    const QString notAFolder = dir.filePath(QStringLiteral("file"));
+    write(notAFolder, "x");
+    TProjectData p;
+    p.Topics.Add(topic(1, "a"));
+    LogLines log;
+    const HtmlExportResult r =
+        ExportHtmlProject(p, QStringLiteral("/x/guide.qlp"), notAFolder, log);
+    QVERIFY2(r.error.startsWith(QLatin1String("Cannot create file")) &&
+                 r.error.contains(QLatin1String("help1.html")),
+             qPrintable(r.error));
 }
 
 void TestHtmlProject::compilerLog_data()
