@@ -1,5 +1,6 @@
 // The editor's RTF: reading into a QTextDocument, writing its fixed layout,
 // and the round trip between the two.
+#include "document/projectfile.h"
 #include "editing/rtfreader.h"
 #include "editing/rtfwriter.h"
 #include "platform/ansicodec.h"
@@ -360,31 +361,36 @@ void TestRtf::pasteFragment()
     QCOMPARE(doc.toPlainText(), result);
 }
 
-// Every RTF file of the real-world corpus reads, keeps its text and becomes
-// stable after one pass through the writer.
+// Every RTF file of the real-world corpus, and every topic of the sample
+// project, reads, keeps its text and becomes stable after one pass through
+// the writer.
 void TestRtf::corpus_data()
 {
-    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("input");
     QDirIterator it(QUILLORY_CORPUS, QDir::Files, QDirIterator::Subdirectories);
     int files = 0;
     while (it.hasNext()) {
         const QString path = it.next();
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        if (rtf::isRtf(f.read(64))) {
-            QTest::newRow(qPrintable(QDir(QUILLORY_CORPUS).relativeFilePath(path))) << path;
+        const QByteArray bytes = f.readAll();
+        if (rtf::isRtf(bytes)) {
+            QTest::newRow(qPrintable(QDir(QUILLORY_CORPUS).relativeFilePath(path))) << bytes;
             ++files;
         }
     }
     QVERIFY(files >= 7);
+    TProjectData sample;
+    if (readProjectFile(QStringLiteral(QUILLORY_EXAMPLES "/guide.qlp"), sample).isEmpty()) {
+        for (int i = 0; i < sample.Topics.Count(); ++i)
+            QTest::addRow("sample topic %d", sample.Topics.Get(i)->Number)
+                << sample.Topics.Get(i)->Text;
+    }
 }
 
 void TestRtf::corpus()
 {
-    QFETCH(QString, path);
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QByteArray input = f.readAll();
+    QFETCH(QByteArray, input);
     QTextDocument doc;
     rtf::read(input, &doc);
     const QString text = doc.toPlainText();
@@ -393,9 +399,18 @@ void TestRtf::corpus()
     QVERIFY(!text.contains(QLatin1String("fonttbl")));
     const QByteArray once = rtf::write(doc);
     QCOMPARE(readWrite(once), once);
+    // What the layout holds survives: the text in the code page, every
+    // run's formatting, the paragraph words (justified becoming left).
     QTextDocument again;
     rtf::read(once, &again);
     QCOMPARE(again.toPlainText(), ansi::decode(ansi::encode(text)));
+    const auto comparable = [](const QTextDocument& d) {
+        return ansi::decode(ansi::encode(dump(d)))
+            .replace(QLatin1String("<qj>"), QString())
+            .replace(QLatin1String("<qj "), QLatin1String("<"))
+            .split(QLatin1Char('\n'));
+    };
+    QCOMPARE(comparable(again), comparable(doc));
 }
 
 // Malformed and hostile input reads to a document (in linear time, which the
