@@ -154,6 +154,24 @@ qsizetype makeHotspotLink(QByteArray& page, qsizetype at, const QByteArray& url)
 
 } // namespace
 
+QString writeExportFile(const QString& path, QByteArrayView bytes)
+{
+    // An export mostly rewrites what the last one wrote: a file that already
+    // holds the bytes stays as it is.
+    if (QFile old(path);
+        old.open(QIODevice::ReadOnly) && old.size() == bytes.size() && old.readAll() == bytes)
+        return QString();
+    // No temporary copy and no sync per file: the files are made again from
+    // the project each time. A new file rather than a truncated one, which
+    // some file systems write out at once on close.
+    QFile::remove(path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush())
+        return QStringLiteral("Cannot create file %1").arg(QDir::toNativeSeparators(path));
+    return QString();
+}
+
 QByteArray topicPageName(qint32 number)
 {
     return "help" + QByteArray::number(number) + ".html";
@@ -220,15 +238,7 @@ QString HtmlPageWriter::WriteTopicPage(int position, const QString& path)
             .arg(QString::number(topic.Number), ansi::decode(topic.Title.bytes()),
                  QString::fromLatin1(e.what()));
     }
-    // Pages are rewritten from the project each time: no temporary copy and
-    // no sync per file. A new file rather than a truncated one, which some
-    // file systems write out at once on close.
-    QFile::remove(path);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(page) != page.size() ||
-        !file.flush())
-        return QStringLiteral("Cannot create file %1").arg(QDir::toNativeSeparators(path));
-    return QString();
+    return writeExportFile(path, page);
 }
 
 QByteArray HtmlPageWriter::translate(QByteArray page, int position)

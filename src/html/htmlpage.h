@@ -14,6 +14,10 @@
 using RunProgram = std::function<bool(const QString& program, const QString& workingFolder,
                                       const QString& arguments)>;
 
+// Writes an export file (a page, the .hhp, .hhk or .hhc), creating it or
+// replacing its content. Returns an empty string or the message.
+QString writeExportFile(const QString& path, QByteArrayView bytes);
+
 // "help" + topic ID + ".html": the page of a topic.
 QByteArray topicPageName(qint32 number);
 

@@ -63,17 +63,6 @@ void addSitemapEntry(QByteArray& out, QByteArrayView name, QByteArrayView local)
     addLine(out, "       </OBJECT>");
 }
 
-QString saveFile(const QString& path, const QByteArray& bytes)
-{
-    // Rewritten from the project each time, as the pages are.
-    QFile::remove(path);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(bytes) != bytes.size() || !file.flush())
-        return QStringLiteral("Cannot create file %1").arg(QDir::toNativeSeparators(path));
-    return QString();
-}
-
 // The contents file the project names, looked up beside the help file or the
 // project when the name holds no folder (or starts with ".").
 QString contentsFilePath(const TProjectData& project, const QString& projectFileName)
@@ -149,7 +138,7 @@ bool WriteSitemapContents(const QString& contentsPath, const QString& sitemapPat
     QFile file(contentsPath);
     if (!QFileInfo(contentsPath).isFile() || !file.open(QIODevice::ReadOnly))
         return false;
-    const QString saved = saveFile(sitemapPath, SitemapContents(file.readAll(), topics));
+    const QString saved = writeExportFile(sitemapPath, SitemapContents(file.readAll(), topics));
     if (error)
         *error = saved;
     return true;
@@ -234,8 +223,8 @@ HtmlExportResult ExportHtmlProject(const TProjectData& project, const QString& p
     addLine(hhk, "</UL>");
     addLine(hhk, "</BODY></HTML>");
 
-    result.error = saveFile(folder.filePath(base + QStringLiteral(".hhk")), hhk);
+    result.error = writeExportFile(folder.filePath(base + QStringLiteral(".hhk")), hhk);
     if (result.error.isEmpty())
-        result.error = saveFile(result.hhpPath, hhp);
+        result.error = writeExportFile(result.hhpPath, hhp);
     return result;
 }

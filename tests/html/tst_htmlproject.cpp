@@ -90,7 +90,8 @@ void TestHtmlProject::projectIndexAndLog()
     p.Topics.Add(topic(2, "again", " ; x ;"));
     write(dir.filePath(QStringLiteral("guide.cnt")), "1 One=one\r\n");
     const QString out = dir.filePath(QStringLiteral("out"));
-    QDir().mkpath(out);
+    // A page of an earlier export, longer than the new one, is replaced.
+    write(out + QStringLiteral("/help2.html"), QByteArray(5000, 'o'));
     LogLines log;
     const HtmlExportResult r =
         ExportHtmlProject(p, dir.filePath(QStringLiteral("guide.qlp")), out, log);
@@ -112,7 +113,8 @@ void TestHtmlProject::projectIndexAndLog()
              SitemapHead + "<UL>\r\n" + entry("One", "help1.html") + "</UL>\r\n</BODY></HTML>\r\n");
     QCOMPARE(log.lines, (QByteArrayList{"Quillory HTML Export",
                                         QDir::toNativeSeparators(hhp).toLocal8Bit(), ""}));
-    QVERIFY(readAll(out + QStringLiteral("/help2.html")).contains("x\r\n<BR>"));
+    QVERIFY(
+        readAll(out + QStringLiteral("/help2.html")).endsWith("x\r\n<BR>\r\n</BODY>\r\n</HTML>"));
 }
 
 void TestHtmlProject::emptyProject()
