@@ -77,43 +77,54 @@ enum Word {
     WPntext
 };
 
-// The control words the converter knows; any other is ignored.
+// The control words the converter knows; any other is ignored. Looked up
+// for every control word, so by first letter, then exactly.
 Word lookupWord(QByteArrayView word)
 {
-    struct Entry {
-        std::string_view text;
-        Word id;
-    };
-    static constexpr Entry table[] = {
-        {"\\deff", WDeff},
-        {"\\fonttbl", WFonttbl},
-        {"\\f", WF},
-        {"\\red", WRed},
-        {"\\green", WGreen},
-        {"\\blue", WBlue},
-        {"\\deflang", WDeflang},
-        {"\\plain", WPlain},
-        {"\\fs", WFs},
-        {"\\cf", WCf},
-        {"\\b", WB},
-        {"\\i", WI},
-        {"\\ul", WUl},
-        {"\\strike", WStrike},
-        {"\\tab", WTab},
-        {"\\bullet", WBullet},
-        {"\\endash", WEndash},
-        {"\\emdash", WEmdash},
-        {"\\qc", WQc},
-        {"\\qr", WQr},
-        {"\\li", WLi},
-        {"\\pard", WPard},
-        {"\\par", WPar},
-        {"\\pntext", WPntext},
-    };
     const std::string_view w(word.data(), size_t(word.size()));
-    for (const Entry& e : table)
-        if (e.text.size() == w.size() && e.text[1] == w[1] && e.text == w)
-            return e.id;
+    if (w.size() < 2)
+        return WNone;
+    auto is = [&w](std::string_view text, Word id) { return w == text ? id : WNone; };
+    switch (w[1]) {
+    case 'b':
+        return w.size() == 2 ? WB : w.size() == 5 ? is("\\blue", WBlue) : is("\\bullet", WBullet);
+    case 'c':
+        return is("\\cf", WCf);
+    case 'd':
+        return w.size() == 5 ? is("\\deff", WDeff) : is("\\deflang", WDeflang);
+    case 'e':
+        return w.size() == 7 && w[2] == 'n' ? is("\\endash", WEndash) : is("\\emdash", WEmdash);
+    case 'f':
+        return w.size() == 2 ? WF : w.size() == 3 ? is("\\fs", WFs) : is("\\fonttbl", WFonttbl);
+    case 'g':
+        return is("\\green", WGreen);
+    case 'i':
+        return w.size() == 2 ? WI : WNone;
+    case 'l':
+        return is("\\li", WLi);
+    case 'p':
+        switch (w.size()) {
+        case 4:
+            return is("\\par", WPar);
+        case 5:
+            return is("\\pard", WPard);
+        case 6:
+            return is("\\plain", WPlain);
+        case 7:
+            return is("\\pntext", WPntext);
+        }
+        return WNone;
+    case 'q':
+        return w == "\\qc" ? WQc : is("\\qr", WQr);
+    case 'r':
+        return is("\\red", WRed);
+    case 's':
+        return is("\\strike", WStrike);
+    case 't':
+        return is("\\tab", WTab);
+    case 'u':
+        return is("\\ul", WUl);
+    }
     return WNone;
 }
 

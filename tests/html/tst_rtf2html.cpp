@@ -62,6 +62,11 @@ void TestRtfToHtml::convert_data()
             << "<FONT FACE=\"Arial\" COLOR=\"#000000\" SIZE=\"" + QByteArray::number(size) +
                    "\">x\r\n<BR></FONT>";
     }
+    QTest::newRow("default font from deff")
+        << QByteArray("{\\rtf1\\ansi\\deff2{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Symbol;}"
+                      "{\\f2\\fmodern Courier New;}}\r\n{\\colortbl\\red0\\green0\\blue0;}\r\n"
+                      "\\deflang1033\\pard\\plain\\fs20 x\\f2  y}")
+        << QByteArray("<FONT FACE=\"Courier New\" COLOR=\"#000000\" SIZE=\"2\">x y</FONT>");
     QTest::newRow("font 0, fs24, colour 0: no font tag")
         << doc("\\pard\\plain\\f0\\fs24 x") << QByteArray("x\r\n<BR>");
     QTest::newRow("li20 does not indent")
