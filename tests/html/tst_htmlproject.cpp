@@ -65,6 +65,9 @@ class TestHtmlProject : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void baseName_data();
+    void baseName();
+    void folderSetting();
     void projectIndexAndLog();
     void emptyProject();
     void contentsLookup_data();
@@ -78,6 +81,31 @@ private Q_SLOTS:
     void compilerLog();
     void compileSampleWithChmcmd();
 };
+
+void TestHtmlProject::baseName_data()
+{
+    QTest::addColumn<QString>("project");
+    QTest::addColumn<QString>("base");
+    QTest::newRow("saved") << QStringLiteral("/work/guide.qlp") << QStringLiteral("guide");
+    QTest::newRow("Windows path") << QStringLiteral("C:\\work\\guide.qlp")
+                                  << QStringLiteral("guide");
+    QTest::newRow("last extension only") << QStringLiteral("/w/a.b.qlp") << QStringLiteral("a.b");
+    QTest::newRow("unsaved") << QStringLiteral("Untitled") << QStringLiteral("Untitled");
+}
+
+void TestHtmlProject::baseName()
+{
+    QFETCH(QString, project);
+    QTEST(htmlBaseName(project), "base");
+}
+
+void TestHtmlProject::folderSetting()
+{
+    const QByteArray setting = exportFolderSetting(QStringLiteral("/tmp/out"));
+    QCOMPARE(setting, QDir::toNativeSeparators(QStringLiteral("/tmp/out/")).toLatin1());
+    QCOMPARE(exportFolderSetting(QStringLiteral("/tmp/out/")), setting);
+    QCOMPARE(QDir(exportFolderPath(setting)).absolutePath(), QStringLiteral("/tmp/out"));
+}
 
 void TestHtmlProject::projectIndexAndLog()
 {
