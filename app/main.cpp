@@ -1,7 +1,7 @@
 // The Quillory program: splash window, main window, message loop.
 
-#include "mainwindow/about.h"
 #include "mainwindow/main.h"
+#include "mainwindow/about.h"
 #include "platform/qtprompter.h"
 
 #include <QApplication>

@@ -10,7 +10,8 @@
 #include <QCoreApplication>
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 struct Rng {
     quint32 s;
@@ -19,10 +20,11 @@ struct Rng {
 };
 
 const char* const kWords[] = {
-    "help", "topic", "window", "the", "project", "click", "select", "menu", "file", "open",
-    "save", "a", "to", "and", "of", "button", "dialog", "text", "format", "build", "compile",
-    "index", "keyword", "contents", "author", "page", "link", "image", "with", "for",
-    "caf\\'e9", "r\\'e9sum\\'e9", "na\\'efve", "options", "settings", "print", "view"};
+    "help",      "topic",   "window",   "the",   "project", "click", "select",   "menu",
+    "file",      "open",    "save",     "a",     "to",      "and",   "of",       "button",
+    "dialog",    "text",    "format",   "build", "compile", "index", "keyword",  "contents",
+    "author",    "page",    "link",     "image", "with",    "for",   "caf\\'e9", "r\\'e9sum\\'e9",
+    "na\\'efve", "options", "settings", "print", "view"};
 
 QByteArray paragraphText(Rng& rng, int words)
 {
@@ -47,17 +49,20 @@ QByteArray topicRtf(Rng& rng, int topicCount, int targetBytes)
     while (rtf.size() < targetBytes) {
         switch (rng.below(5)) {
         case 0: // bullets
-            rtf += "\r\n\\par \\pard{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}\\fi-200\\li200"
-                   "{\\pntext\\f1\\'b7\\tab}\\plain\\f0\\fs22 ";
+            rtf +=
+                "\r\n\\par \\pard{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}\\fi-200\\li200"
+                "{\\pntext\\f1\\'b7\\tab}\\plain\\f0\\fs22 ";
             rtf += paragraphText(rng, 8);
             for (int i = rng.below(3); i >= 0; --i)
                 rtf += "\r\n\\par {\\pntext\\f1\\'b7\\tab}" + paragraphText(rng, 8);
             break;
         case 1: // a hotspot in the highlight colour
             rtf += "\r\n\\par \\pard\\plain\\f0\\fs22 See \\plain\\f0\\fs22\\cf1 [href=" +
-                   QByteArray::number((rng.below(topicCount) + 1) * 10) +
-                   "]\\plain\\f0\\fs22  " + paragraphText(rng, 3) + " \\plain\\f0\\fs22\\cf1 "
-                   "[end]\\plain\\f0\\fs22  " + paragraphText(rng, 10);
+                   QByteArray::number((rng.below(topicCount) + 1) * 10) + "]\\plain\\f0\\fs22  " +
+                   paragraphText(rng, 3) +
+                   " \\plain\\f0\\fs22\\cf1 "
+                   "[end]\\plain\\f0\\fs22  " +
+                   paragraphText(rng, 10);
             break;
         case 2: // centred heading
             rtf += "\r\n\\par \\pard\\qc\\plain\\f3\\fs24\\i " + paragraphText(rng, 5);

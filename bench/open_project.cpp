@@ -12,10 +12,12 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 // Answers every question as cancelled; the benchmark asks none.
-class SilentPrompter final : public Prompter {
+class SilentPrompter final : public Prompter
+{
 public:
     Button message(const QString&, const QString&, Buttons, Icon) override { return Cancel; }
     std::optional<QString> inputBox(const QString&, const QString&, const QString&) override
@@ -24,7 +26,10 @@ public:
     }
     std::optional<QString> openFile(const FileDialog&) override { return std::nullopt; }
     std::optional<QString> saveFile(const FileDialog&) override { return std::nullopt; }
-    std::optional<QString> chooseFolder(const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> chooseFolder(const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
     std::optional<QFont> chooseFont(const QFont&) override { return std::nullopt; }
     std::optional<QColor> chooseColor(const QColor&) override { return std::nullopt; }
     void beep() override {}

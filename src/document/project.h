@@ -22,8 +22,8 @@ struct TProjectData {
     QByteArray HtmlPath; // no length limit
     bool ShowErrorLog = true;
     bool ShowHelp = true;
-    bool Compress = false; // set by New and by the reader
-    QByteArrayList WindowDefs;   // "name=definition" entries
+    bool Compress = false;     // set by New and by the reader
+    QByteArrayList WindowDefs; // "name=definition" entries
     QByteArrayList ConfigMacros;
     QByteArrayList RtfFiles;
     TTopicList Topics;
@@ -37,7 +37,8 @@ qint32 candidateTopicId(const TTopicList& topics, int idMode, int idIncrement);
 // The one open project: its data, its file name, the current topic and the
 // modified state. The editor drives the modified state once it exists; the
 // document keeps it and tells listeners when it changes.
-class TProjectDocument : public QObject, public TProjectData {
+class TProjectDocument : public QObject, public TProjectData
+{
     Q_OBJECT
 public:
     static inline const QString Untitled = QStringLiteral("Untitled");

@@ -6,7 +6,8 @@
 #include <cstring>
 #include <optional>
 
-namespace {
+namespace
+{
 
 const QString kNotInteger = QStringLiteral("'%1' is not a valid integer value");
 
@@ -46,7 +47,8 @@ bool equalsIgnoringCase(QByteArrayView a, QByteArrayView b)
 }
 
 // Lines end at CR, which eats a following LF; a lone LF is part of the line.
-class LineReader {
+class LineReader
+{
 public:
     explicit LineReader(QByteArrayView bytes) : m_data(bytes) {}
 
@@ -152,17 +154,39 @@ bool readTopic(LineReader& in, QByteArrayView& line, TTopic& topic)
         if (keyForm) {
             const QByteArrayView value = line.sliced(2);
             switch (line[0]) {
-            case 'C': topic.SetNumber(toInteger(value)); break;
-            case 'T': topic.Title = value; break;
-            case 'A': topic.ContextString = value; break;
-            case 'K': topic.Keywords = value; break;
-            case 'O': topic.AKeywords = value; break;
-            case 'B': topic.BuildTag = value; break;
-            case 'S': topic.BrowseSeq = value; break;
-            case 'W': topic.Window = value; break;
-            case 'M': topic.EntryMacro = value; break;
-            case 'X': topic.Comment = value; break;
-            case '~': finished = true; break;
+            case 'C':
+                topic.SetNumber(toInteger(value));
+                break;
+            case 'T':
+                topic.Title = value;
+                break;
+            case 'A':
+                topic.ContextString = value;
+                break;
+            case 'K':
+                topic.Keywords = value;
+                break;
+            case 'O':
+                topic.AKeywords = value;
+                break;
+            case 'B':
+                topic.BuildTag = value;
+                break;
+            case 'S':
+                topic.BrowseSeq = value;
+                break;
+            case 'W':
+                topic.Window = value;
+                break;
+            case 'M':
+                topic.EntryMacro = value;
+                break;
+            case 'X':
+                topic.Comment = value;
+                break;
+            case '~':
+                finished = true;
+                break;
             case '{': {
                 finished = true;
                 // While every line ends in CR LF the text is the file's own
@@ -199,7 +223,8 @@ bool readTopic(LineReader& in, QByteArrayView& line, TTopic& topic)
                 finishText();
                 break;
             }
-            default: break;
+            default:
+                break;
             }
         } else if (line == "~") {
             // The terminator of a record without text: it ends the record
@@ -260,7 +285,8 @@ void parseInto(QByteArrayView bytes, TProjectData& out)
 
 // Collects output in a buffer of moderate size and hands it to the device
 // in large pieces: no copy of the whole file in memory, few system calls.
-class ChunkWriter {
+class ChunkWriter
+{
 public:
     explicit ChunkWriter(QIODevice& device) : m_device(device) { m_buffer.reserve(Chunk + 4096); }
 

@@ -9,13 +9,17 @@
 // Single-line texts of the document (topic properties, project settings)
 // hold at most 255 characters, that is bytes of the ANSI code page. Every
 // store cuts silently; nothing longer is ever held.
-class ShortText {
+class ShortText
+{
 public:
     static constexpr qsizetype MaxLength = 255;
 
     ShortText() = default;
     ShortText(const QByteArray& text) : m_text(text.left(MaxLength)) {}
-    ShortText(QByteArrayView text) : m_text(text.first(std::min(text.size(), MaxLength)).toByteArray()) {}
+    ShortText(QByteArrayView text)
+        : m_text(text.first(std::min(text.size(), MaxLength)).toByteArray())
+    {
+    }
     ShortText(const char* text) : ShortText(QByteArrayView(text)) {}
 
     const QByteArray& bytes() const { return m_text; }
@@ -33,7 +37,8 @@ private:
 QByteArray defaultContextString(qint32 number);
 
 // One help topic: its RTF text and its eleven help properties.
-class TTopic {
+class TTopic
+{
 public:
     ShortText Title = "[new topic]";
     qint32 Number = 0; // change it through SetNumber, which keeps a default context string in step
@@ -53,7 +58,8 @@ public:
 };
 
 // The topics of a project in project order. The list owns its topics.
-class TTopicList {
+class TTopicList
+{
 public:
     TTopicList() = default;
     TTopicList(TTopicList&&) noexcept = default;

@@ -57,7 +57,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     setFixedWidth(320);
 }
 
-namespace {
+namespace
+{
 QPixmap splashPixmap()
 {
     QPixmap pm(313, 177);
@@ -69,7 +70,8 @@ QPixmap splashPixmap()
     big.setBold(true);
     p.setFont(big);
     p.setPen(QColor(31, 78, 121));
-    p.drawText(QRect(124, 40, 180, 44), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Quillory"));
+    p.drawText(QRect(124, 40, 180, 44), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Quillory"));
     QFont small(QStringLiteral("Arial"));
     small.setPixelSize(12);
     p.setFont(small);

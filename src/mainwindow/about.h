@@ -4,7 +4,8 @@
 #include <QSplashScreen>
 
 // The about window: name, version and credits.
-class TAboutBox : public QDialog {
+class TAboutBox : public QDialog
+{
     Q_OBJECT
 public:
     explicit TAboutBox(QWidget* parent = nullptr);
@@ -12,7 +13,8 @@ public:
 
 // The splash window shown while the program starts: silver, the program's
 // picture and name, its version and a status line.
-class TSplash : public QSplashScreen {
+class TSplash : public QSplashScreen
+{
     Q_OBJECT
 public:
     TSplash();

@@ -8,7 +8,8 @@ class QPlainTextEdit;
 
 // The error log window: a read-only list of lines that the builds write,
 // kept on top of the program's windows. Closing it only hides it.
-class TErrorBox : public QWidget, public LogSink {
+class TErrorBox : public QWidget, public LogSink
+{
     Q_OBJECT
 public:
     explicit TErrorBox(QWidget* parent = nullptr);

@@ -13,7 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 // Typing limits: a key above code 28 is refused once the box holds more
 // than this many characters (control keys and clipboard shortcuts pass).
@@ -49,7 +50,8 @@ TFootBox::TFootBox(Prompter& prompter, QWidget* parent) : QDialog(parent), m_pro
     window1 = combo(0);
     macro1 = edit(254);
     comment1 = combo(49);
-    comment1->addItems({QStringLiteral("Editing"), QStringLiteral("Testing"), QStringLiteral("Done")});
+    comment1->addItems(
+        {QStringLiteral("Editing"), QStringLiteral("Testing"), QStringLiteral("Done")});
 
     auto* frame = new QGroupBox(this);
     auto* form = new QFormLayout(frame);

@@ -10,7 +10,8 @@ class Prompter;
 // The footnote dialog "Topic Properties": every help property of one topic,
 // applied only on OK. The context string follows ID changes while it still
 // has the default form of the previous ID.
-class TFootBox : public QDialog {
+class TFootBox : public QDialog
+{
     Q_OBJECT
 public:
     TFootBox(Prompter& prompter, QWidget* parent = nullptr);

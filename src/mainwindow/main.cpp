@@ -38,7 +38,8 @@ static void initIcons()
     Q_INIT_RESOURCE(icons);
 }
 
-namespace {
+namespace
+{
 
 const QString kTitle = QStringLiteral("Quillory");
 
@@ -170,11 +171,12 @@ void TMainForm::createActions()
     PasteAct = make("&Paste", "Paste text from clipboard", "paste");
     PasteAct->setToolTip(QStringLiteral("Paste"));
     SelectAllAct = make("&Select All", "Select All");
-    FindAct = later(make("&Find...", "Find text", "find", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)));
+    FindAct = later(
+        make("&Find...", "Find text", "find", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)));
     FindAct->setToolTip(QStringLiteral("Find"));
     FindNextAct = later(make("Find &Next", "Find Next", nullptr, QKeySequence(Qt::Key_F3)));
-    ReplaceAct = later(make("R&eplace && Find Next", "Replace and find next", nullptr,
-                            QKeySequence(Qt::Key_F4)));
+    ReplaceAct = later(
+        make("R&eplace && Find Next", "Replace and find next", nullptr, QKeySequence(Qt::Key_F4)));
     UndoAct->setEnabled(false);
     CutAct->setEnabled(false);
     CopyAct->setEnabled(false);
@@ -185,8 +187,10 @@ void TMainForm::createActions()
     RemoveAct = make("&Remove", "Remove current topic from project", "removetopic",
                      QKeySequence(Qt::CTRL | Qt::Key_Minus));
     RemoveAct->setToolTip(QStringLiteral("Remove Topic"));
-    SortIdAct = make("by Topic &ID", "Sort topics by ID number", nullptr, QKeySequence(Qt::CTRL | Qt::Key_1));
-    SortTitleAct = make("by &Title", "Sort topics by title", nullptr, QKeySequence(Qt::CTRL | Qt::Key_2));
+    SortIdAct = make("by Topic &ID", "Sort topics by ID number", nullptr,
+                     QKeySequence(Qt::CTRL | Qt::Key_1));
+    SortTitleAct =
+        make("by &Title", "Sort topics by title", nullptr, QKeySequence(Qt::CTRL | Qt::Key_2));
     PropertiesAct = make("&Properties", "Toggle between text and property editors", nullptr,
                          QKeySequence(Qt::CTRL | Qt::Key_T));
     PropertiesBtn = make("Topic Properties", "Topic Properties", "properties");
@@ -342,12 +346,14 @@ void TMainForm::createMenus()
         return a;
     };
     QMenu* text = menuBar()->addMenu(QStringLiteral("Te&xt"));
-    disabled(text, "&Font...", "Edit font attributes of current selection", QKeySequence(Qt::CTRL | Qt::Key_F));
+    disabled(text, "&Font...", "Edit font attributes of current selection",
+             QKeySequence(Qt::CTRL | Qt::Key_F));
     text->addSeparator();
     disabled(text, "&Bold", "Bold", QKeySequence(Qt::CTRL | Qt::Key_B));
     disabled(text, "&Italic", "Italic", QKeySequence(Qt::CTRL | Qt::Key_I));
     disabled(text, "&Underline", "Underline", QKeySequence(Qt::CTRL | Qt::Key_U));
-    disabled(text, "&Strike Through", "Strike Through", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    disabled(text, "&Strike Through", "Strike Through",
+             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     disabled(text, "Bu&llet", "Bullet", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
     text->addSeparator();
     disabled(text, "&Left", "Align Left");
@@ -358,7 +364,8 @@ void TMainForm::createMenus()
     disabled(tools, "&Link...", "Create a link", QKeySequence(Qt::CTRL | Qt::Key_L));
     disabled(tools, "&Image...", "Insert an image", QKeySequence(Qt::CTRL | Qt::Key_G));
     disabled(tools, "&Button...", "Insert a button");
-    disabled(tools, "&EndStatic", "Mark end of non-scrolling region", QKeySequence(Qt::CTRL | Qt::Key_K));
+    disabled(tools, "&EndStatic", "Mark end of non-scrolling region",
+             QKeySequence(Qt::CTRL | Qt::Key_K));
     disabled(tools, "&Anchor...", "Create an anchor");
     tools->addSeparator();
     disabled(tools, "&Spell Check...", "Spell check", QKeySequence(Qt::Key_F7));
@@ -367,7 +374,8 @@ void TMainForm::createMenus()
 
     QMenu* project = menuBar()->addMenu(QStringLiteral("&Project"));
     disabled(project, "&Compile WinHelp", "Compile current project", QKeySequence(Qt::Key_F9));
-    disabled(project, "&Show WinHelp", "Display help file with WinHelp", QKeySequence(Qt::CTRL | Qt::Key_F9));
+    disabled(project, "&Show WinHelp", "Display help file with WinHelp",
+             QKeySequence(Qt::CTRL | Qt::Key_F9));
     project->addSeparator();
     disabled(project, "&Export HTML", "Export HTML files");
     disabled(project, "Compile &HTML", "Compile html");
@@ -447,8 +455,8 @@ void TMainForm::createToolbars()
     disabledButton(HelpTbar, "anchor", "Anchor");
     disabledButton(HelpTbar, "image", "Image");
     disabledButton(HelpTbar, "button", "Button");
-    disabledButton(HelpTbar, "endstatic", "End Static")->setStatusTip(
-        QStringLiteral("Mark end of non-scrolling region"));
+    disabledButton(HelpTbar, "endstatic", "End Static")
+        ->setStatusTip(QStringLiteral("Mark end of non-scrolling region"));
 
     FontTbar = bar("FontTbar", "Font");
     auto* fontName = new QComboBox(FontTbar);
@@ -511,8 +519,8 @@ void TMainForm::createToolbars()
                 HelpTbar, TopicTbar,   NavTbar,   HtmlTbar};
     const char* const captions[] = {"&Main",       "&Project", "&Style",      "&Text", "&Font",
                                     "&Help Tools", "T&opic",   "&Navigation", "&HTML"};
-    const char* const hints[] = {"main", "project", "style", "text", "font",
-                                 "help tools", "topic", "navigation", "HTML"};
+    const char* const hints[] = {"main",       "project", "style",      "text", "font",
+                                 "help tools", "topic",   "navigation", "HTML"};
     TbarPopup = new QMenu(this);
     for (int i = 0; i < Toolbars.size(); ++i) {
         QToolBar* tb = Toolbars[i];
@@ -611,7 +619,8 @@ void TMainForm::rebuildRecentMenu()
     m_recentActions << FileMenu->addSeparator();
     for (int i = 0; i < Recent.files().size(); ++i) {
         const QString path = Recent.files()[i];
-        QAction* a = FileMenu->addAction(QStringLiteral("&%1 %2").arg(i).arg(QFileInfo(path).fileName()));
+        QAction* a =
+            FileMenu->addAction(QStringLiteral("&%1 %2").arg(i).arg(QFileInfo(path).fileName()));
         a->setStatusTip(path);
         connect(a, &QAction::triggered, this, [this, path] { MRUList1MRUItemClick(path); });
         m_recentActions << a;
@@ -653,10 +662,9 @@ bool TMainForm::ConfirmSave()
     grid->closeCellEditor();
     if (!Doc.isModified())
         return true;
-    const auto answer = m_prompter.message(QStringLiteral("Save changes to ") + Doc.FileName +
-                                               QLatin1Char('?'),
-                                           kTitle, Prompter::Yes | Prompter::No | Prompter::Cancel,
-                                           Prompter::Icon::Question);
+    const auto answer = m_prompter.message(
+        QStringLiteral("Save changes to ") + Doc.FileName + QLatin1Char('?'), kTitle,
+        Prompter::Yes | Prompter::No | Prompter::Cancel, Prompter::Icon::Question);
     if (answer == Prompter::Cancel)
         return false;
     if (answer == Prompter::Yes)
@@ -1010,9 +1018,8 @@ void TMainForm::grid2SetEditText(int row, const QString& value)
         Doc.SetModified(true);
         return;
     }
-    ShortText* fields[] = {nullptr,       &t.Title,    &t.ContextString, &t.Keywords,
-                           &t.AKeywords,  &t.BuildTag, &t.BrowseSeq,     &t.Window,
-                           &t.EntryMacro, &t.Comment};
+    ShortText* fields[] = {nullptr,     &t.Title,     &t.ContextString, &t.Keywords,   &t.AKeywords,
+                           &t.BuildTag, &t.BrowseSeq, &t.Window,        &t.EntryMacro, &t.Comment};
     const QByteArray bytes = ansi::encode(value);
     if (row < 1 || row > 9 || fields[row]->bytes() == bytes)
         return;
@@ -1068,8 +1075,11 @@ void TMainForm::FootnoteDialog(int position)
     }
     box.build1->addItems(tags);
     for (const QByteArray& def : Doc.WindowDefs)
-        box.window1->addItem(ansi::decode(def.left(def.indexOf('=') < 0 ? def.size() : def.indexOf('='))));
-    auto setCombo = [](QComboBox* c, const ShortText& v) { c->setEditText(ansi::decode(v.bytes())); };
+        box.window1->addItem(
+            ansi::decode(def.left(def.indexOf('=') < 0 ? def.size() : def.indexOf('='))));
+    auto setCombo = [](QComboBox* c, const ShortText& v) {
+        c->setEditText(ansi::decode(v.bytes()));
+    };
     box.title1->setText(ansi::decode(t.Title.bytes()));
     box.id1->setText(QString::number(t.Number));
     box.anchor1->setText(ansi::decode(t.ContextString.bytes()));

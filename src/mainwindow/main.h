@@ -24,7 +24,8 @@ class TTopicGridModel;
 // The main window: holds the open project, the topic grid, the editor, the
 // menus, toolbars and status bar. Handlers are thin; the document keeps the
 // rules of the file, the topic list those of the topics.
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow
+{
     Q_OBJECT
 public:
     // Reads the stored settings (FormCreate). Questions go to the prompter.

@@ -5,14 +5,16 @@
 #include <QSettings>
 #endif
 
-namespace stored {
+namespace stored
+{
 
 int readInteger(const SettingsStore& store, const QString& key, int defaultValue)
 {
     const QString text = store.value(key);
     bool ok = false;
     int value = 0;
-    if (text.size() > 2 && (text.startsWith(QLatin1String("0x")) || text.startsWith(QLatin1String("0X"))))
+    if (text.size() > 2 &&
+        (text.startsWith(QLatin1String("0x")) || text.startsWith(QLatin1String("0X"))))
         value = int(text.mid(2).toUInt(&ok, 16));
     else
         value = text.toInt(&ok, 10);
@@ -36,7 +38,8 @@ QString flagText(bool flag)
 
 } // namespace stored
 
-namespace {
+namespace
+{
 QString settingsKey(const char* name)
 {
     return QStringLiteral("Settings/") + QLatin1String(name);
@@ -50,8 +53,8 @@ void TMainSettings::read(const SettingsStore& s)
     Left = readInteger(s, settingsKey("Left"), 5);
     Height = readInteger(s, settingsKey("Height"), 390);
     Width = readInteger(s, settingsKey("Width"), 561);
-    Maximized = s.value(settingsKey("WindowState"), QStringLiteral("Normal")) ==
-                QLatin1String("Maximized");
+    Maximized =
+        s.value(settingsKey("WindowState"), QStringLiteral("Normal")) == QLatin1String("Maximized");
     GrabLeft = readInteger(s, settingsKey("GrabLeft"), 107);
     Col0 = readInteger(s, settingsKey("Col0"), 30);
     Col1 = readInteger(s, settingsKey("Col1"), 95);
@@ -76,7 +79,9 @@ void TMainSettings::read(const SettingsStore& s)
 void TMainSettings::write(SettingsStore& s, bool prefsAccepted) const
 {
     using namespace stored;
-    auto put = [&](const char* name, const QString& value) { s.setValue(settingsKey(name), value); };
+    auto put = [&](const char* name, const QString& value) {
+        s.setValue(settingsKey(name), value);
+    };
     auto putInt = [&](const char* name, int value) { put(name, QString::number(value)); };
     if (Maximized) {
         put("WindowState", QStringLiteral("Maximized"));
@@ -124,7 +129,8 @@ QString defaultHhcPath()
     return folder + QStringLiteral("hhc.exe");
 #else
     for (const char* name : {"hhc.exe", "hhc", "chmcmd"})
-        if (const QString found = QStandardPaths::findExecutable(QLatin1String(name)); !found.isEmpty())
+        if (const QString found = QStandardPaths::findExecutable(QLatin1String(name));
+            !found.isEmpty())
             return found;
     return QStringLiteral("hhc.exe");
 #endif

@@ -7,7 +7,8 @@
 
 // Reading rules for stored values: integers in decimal, or hexadecimal after
 // "0x"; a missing value or one that is not a number gives the default.
-namespace stored {
+namespace stored
+{
 int readInteger(const SettingsStore& store, const QString& key, int defaultValue);
 // A flag is an integer that is not 0.
 bool readFlag(const SettingsStore& store, const QString& key, bool defaultValue);

@@ -6,7 +6,7 @@
 #include <QHeaderView>
 
 const QStringList TPropertyModel::Labels = {
-    QStringLiteral("Topic ID"),    QStringLiteral("Title"),     QStringLiteral("Context String"),
+    QStringLiteral("Topic ID"),    QStringLiteral("Title"),      QStringLiteral("Context String"),
     QStringLiteral("Keywords"),    QStringLiteral("A-Keywords"), QStringLiteral("Build Tag"),
     QStringLiteral("Browse Seq."), QStringLiteral("Window"),     QStringLiteral("Entry Macro"),
     QStringLiteral("Comment")};
@@ -39,8 +39,8 @@ QVariant TPropertyModel::data(const QModelIndex& index, int role) const
     if (m_doc.CurrentTopic < 0 || m_doc.CurrentTopic >= m_doc.Topics.Count())
         return QString();
     const TTopic& t = *m_doc.Topics.Get(m_doc.CurrentTopic);
-    const ShortText* fields[] = {nullptr,      &t.Title,    &t.ContextString, &t.Keywords,
-                                 &t.AKeywords, &t.BuildTag, &t.BrowseSeq,     &t.Window,
+    const ShortText* fields[] = {nullptr,       &t.Title,    &t.ContextString, &t.Keywords,
+                                 &t.AKeywords,  &t.BuildTag, &t.BrowseSeq,     &t.Window,
                                  &t.EntryMacro, &t.Comment};
     if (index.row() == 0)
         return QString::number(t.Number);

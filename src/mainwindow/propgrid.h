@@ -9,7 +9,8 @@ class TProjectDocument;
 // The current topic's ten help properties as rows: Topic ID, Title, Context
 // String, Keywords, A-Keywords, Build Tag, Browse Seq., Window, Entry Macro,
 // Comment. Every change in a value cell goes to the edit handler at once.
-class TPropertyModel : public QAbstractTableModel {
+class TPropertyModel : public QAbstractTableModel
+{
     Q_OBJECT
 public:
     static const QStringList Labels;
@@ -34,7 +35,8 @@ private:
 
 // The property grid of the properties page: labels in the fixed column and
 // a cell editor always open on the selected value.
-class TPropertyGrid : public TFixedGrid {
+class TPropertyGrid : public TFixedGrid
+{
     Q_OBJECT
 public:
     explicit TPropertyGrid(QWidget* parent = nullptr);

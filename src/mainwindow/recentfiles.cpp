@@ -1,6 +1,7 @@
 #include "recentfiles.h"
 
-namespace {
+namespace
+{
 const QString kGroup = QStringLiteral("RecentFiles");
 }
 

@@ -6,7 +6,8 @@
 
 // The recent-file list: at most five full paths, most recent first, stored
 // as "F0".."F4" in the group "RecentFiles".
-class TRecentFiles {
+class TRecentFiles
+{
 public:
     static constexpr int MaxFiles = 5;
 

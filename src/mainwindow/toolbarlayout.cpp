@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <map>
 
-namespace toolbarlayout {
+namespace toolbarlayout
+{
 
-namespace {
+namespace
+{
 
 Qt::ToolBarArea areaOf(const QString& name)
 {
@@ -26,17 +28,20 @@ Qt::ToolBarArea areaOf(const QString& name)
 QString nameOf(Qt::ToolBarArea area)
 {
     switch (area) {
-    case Qt::LeftToolBarArea: return QStringLiteral("DockLeft");
-    case Qt::RightToolBarArea: return QStringLiteral("Dock971");
-    case Qt::BottomToolBarArea: return QStringLiteral("DockRb");
-    default: return QStringLiteral("DockTop");
+    case Qt::LeftToolBarArea:
+        return QStringLiteral("DockLeft");
+    case Qt::RightToolBarArea:
+        return QStringLiteral("Dock971");
+    case Qt::BottomToolBarArea:
+        return QStringLiteral("DockRb");
+    default:
+        return QStringLiteral("DockTop");
     }
 }
 
 QString key(const QToolBar* tb, const char* value)
 {
-    return QStringLiteral("Toolbars/") + tb->objectName() + QLatin1Char('/') +
-           QLatin1String(value);
+    return QStringLiteral("Toolbars/") + tb->objectName() + QLatin1Char('/') + QLatin1String(value);
 }
 
 bool horizontal(Qt::ToolBarArea area)

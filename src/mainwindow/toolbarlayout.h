@@ -17,7 +17,8 @@ class QToolBar;
 // "DockLt" and "DockLb" (the side panel's) the left one, "Dock971" (the
 // client panel's right edge) the right one and "DockRb" the bottom one.
 // Qt writes back the first name of each area. "nil" means floating.
-namespace toolbarlayout {
+namespace toolbarlayout
+{
 
 struct Place {
     QString dockedTo = QStringLiteral("DockTop");

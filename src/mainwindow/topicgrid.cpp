@@ -10,7 +10,8 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
-namespace {
+namespace
+{
 
 const QColor kSilver(192, 192, 192);
 const QColor kGrey(128, 128, 128);
@@ -38,7 +39,8 @@ void drawCellText(QPainter* p, const QRect& r, const QString& text)
 
 // Draws the cells as the grid always looked and gives every cell editor a
 // 255-character limit and a commit at each keystroke.
-class GridDelegate : public QStyledItemDelegate {
+class GridDelegate : public QStyledItemDelegate
+{
 public:
     explicit GridDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
@@ -86,9 +88,8 @@ public:
         if (editor) {
             editor->setMaxLength(255);
             editor->setFrame(false);
-            connect(editor, &QLineEdit::textEdited, this, [this, editor] {
-                Q_EMIT const_cast<GridDelegate*>(this)->commitData(editor);
-            });
+            connect(editor, &QLineEdit::textEdited, this,
+                    [this, editor] { Q_EMIT const_cast<GridDelegate*>(this)->commitData(editor); });
         }
         return editor;
     }
@@ -118,9 +119,12 @@ QVariant TTopicGridModel::data(const QModelIndex& index, int role) const
         return {};
     const TTopic& t = *m_doc.Topics.Get(index.row());
     switch (index.column()) {
-    case 0: return ansi::decode(t.Title.bytes());
-    case 1: return ansi::decode(t.Keywords.bytes());
-    case 2: return ansi::decode(t.Comment.bytes());
+    case 0:
+        return ansi::decode(t.Title.bytes());
+    case 1:
+        return ansi::decode(t.Keywords.bytes());
+    case 2:
+        return ansi::decode(t.Comment.bytes());
     }
     return {};
 }
@@ -148,7 +152,9 @@ bool TTopicGridModel::setData(const QModelIndex& index, const QVariant& value, i
     if (role != Qt::EditRole || !index.isValid() || index.row() >= m_doc.Topics.Count())
         return false;
     TTopic& t = *m_doc.Topics.Get(index.row());
-    ShortText* field = index.column() == 0 ? &t.Title : index.column() == 1 ? &t.Keywords : &t.Comment;
+    ShortText* field = index.column() == 0   ? &t.Title
+                       : index.column() == 1 ? &t.Keywords
+                                             : &t.Comment;
     const QByteArray bytes = ansi::encode(value.toString());
     if (field->bytes() == bytes)
         return false;

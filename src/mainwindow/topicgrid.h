@@ -10,7 +10,8 @@ class TProjectDocument;
 // first column); the columns are title, keywords and comment, which can be
 // edited in place: every change in the cell editor is stored at once (cut to
 // 255 characters) and marks the document modified.
-class TTopicGridModel : public QAbstractTableModel {
+class TTopicGridModel : public QAbstractTableModel
+{
     Q_OBJECT
 public:
     explicit TTopicGridModel(TProjectDocument& doc, QObject* parent = nullptr);
@@ -37,7 +38,8 @@ private:
 
 // The grid's fixed cells: the heading row and the ID column, silver with a
 // raised edge; the current topic's ID cell looks pressed.
-class TGridHeader : public QHeaderView {
+class TGridHeader : public QHeaderView
+{
     Q_OBJECT
 public:
     TGridHeader(Qt::Orientation orientation, QWidget* parent = nullptr);
@@ -54,7 +56,8 @@ private:
 // first column fixed (the horizontal and vertical headers, with the corner
 // above the first column as its heading), the selected cell navy, and a cell
 // editor that stores every keystroke.
-class TFixedGrid : public QTableView {
+class TFixedGrid : public QTableView
+{
     Q_OBJECT
 public:
     explicit TFixedGrid(const QString& cornerText, QWidget* parent = nullptr);
@@ -76,7 +79,8 @@ protected:
 };
 
 // The topic grid of the side panel.
-class TTopicGrid : public TFixedGrid {
+class TTopicGrid : public TFixedGrid
+{
     Q_OBJECT
 public:
     explicit TTopicGrid(QWidget* parent = nullptr);
@@ -92,9 +96,9 @@ public:
     void closeCellEditor();
 
 Q_SIGNALS:
-    void openTopic(int position);    // click on an ID cell
-    void sortRequested(int key);     // click on the "ID" (0) or "Topic" (1) heading
-    void leaveRequested();           // Tab in the last column
+    void openTopic(int position); // click on an ID cell
+    void sortRequested(int key);  // click on the "ID" (0) or "Topic" (1) heading
+    void leaveRequested();        // Tab in the last column
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

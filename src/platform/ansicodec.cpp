@@ -2,7 +2,8 @@
 
 #include <array>
 
-namespace {
+namespace
+{
 
 // windows-1252 0x80..0x9F; 0 marks the five undefined bytes, which map to the
 // C1 control of the same value so that every byte survives a round trip.
@@ -35,7 +36,8 @@ int fromUnicode(char32_t c)
 
 } // namespace
 
-namespace ansi {
+namespace ansi
+{
 
 QString decode(QByteArrayView bytes)
 {

@@ -5,7 +5,8 @@
 
 // Texts in the model are bytes of the Windows ANSI code page (windows-1252).
 // They become QString only at the user-interface boundary, through these two.
-namespace ansi {
+namespace ansi
+{
 
 // Bytes of the code page to Unicode. Every byte maps to a character (the five
 // holes of windows-1252 map to the C1 controls of the same value), so decoding

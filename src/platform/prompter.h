@@ -12,7 +12,8 @@
 //
 // File filters are given in the program's own form, "Description|*.ext" pairs
 // joined by '|' ("Quillory Projects|*.qlp").
-class Prompter {
+class Prompter
+{
 public:
     enum class Icon { None, Information, Warning, Error, Question };
     enum Button { Ok = 0x1, Cancel = 0x2, Yes = 0x4, No = 0x8 };
@@ -22,9 +23,9 @@ public:
         QString title;
         QString filter;
         QString initialDir;
-        QString initialName;      // initial file name (save dialogs)
-        QString defaultSuffix;    // added to a name typed without extension
-        bool mustExist = false;   // open dialogs: the chosen file must exist
+        QString initialName;    // initial file name (save dialogs)
+        QString defaultSuffix;  // added to a name typed without extension
+        bool mustExist = false; // open dialogs: the chosen file must exist
         bool confirmOverwrite = false;
     };
 

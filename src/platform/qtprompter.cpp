@@ -8,16 +8,17 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
-Prompter::Button QtPrompter::message(const QString& text, const QString& caption,
-                                     Buttons buttons, Icon icon)
+Prompter::Button QtPrompter::message(const QString& text, const QString& caption, Buttons buttons,
+                                     Icon icon)
 {
     static const QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Information,
                                               QMessageBox::Warning, QMessageBox::Critical,
                                               QMessageBox::Question};
     QMessageBox box(icons[int(icon)], caption, text, QMessageBox::NoButton, m_parent);
-    const std::pair<Button, QMessageBox::StandardButton> map[] = {
-        {Yes, QMessageBox::Yes}, {No, QMessageBox::No}, {Ok, QMessageBox::Ok},
-        {Cancel, QMessageBox::Cancel}};
+    const std::pair<Button, QMessageBox::StandardButton> map[] = {{Yes, QMessageBox::Yes},
+                                                                  {No, QMessageBox::No},
+                                                                  {Ok, QMessageBox::Ok},
+                                                                  {Cancel, QMessageBox::Cancel}};
     for (const auto& [ours, qt] : map)
         if (buttons & ours)
             box.addButton(qt);

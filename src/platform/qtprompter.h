@@ -5,7 +5,8 @@
 class QWidget;
 
 // Prompter on Qt's standard dialogs, parented to the given window.
-class QtPrompter final : public Prompter {
+class QtPrompter final : public Prompter
+{
 public:
     explicit QtPrompter(QWidget* parent = nullptr) : m_parent(parent) {}
     void setParent(QWidget* parent) { m_parent = parent; }

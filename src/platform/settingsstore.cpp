@@ -5,11 +5,12 @@
 QtSettingsStore::QtSettingsStore()
 #ifdef Q_OS_WIN
     // Keys sit directly under Software\Quillory, as the Windows program kept them.
-    : m_settings(std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER\\Software\\Quillory"),
-                                             QSettings::NativeFormat))
+    : m_settings(std::make_unique<QSettings>(
+          QStringLiteral("HKEY_CURRENT_USER\\Software\\Quillory"), QSettings::NativeFormat))
 #else
     : m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                             QStringLiteral("Quillory"), QStringLiteral("Quillory")))
+                                             QStringLiteral("Quillory"),
+                                             QStringLiteral("Quillory")))
 #endif
 {
 }

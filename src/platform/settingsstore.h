@@ -8,7 +8,8 @@ class QSettings;
 
 // The per-user settings store. Values are strings, as the registry held them;
 // keys are paths with '/' between groups ("Toolbars/MainTbar/Visible").
-class SettingsStore {
+class SettingsStore
+{
 public:
     virtual ~SettingsStore() = default;
 
@@ -27,7 +28,8 @@ public:
 // Windows, an INI file in the user's configuration folder elsewhere. The
 // second constructor keeps the values in an INI file of the caller's choice,
 // which is what tests use.
-class QtSettingsStore final : public SettingsStore {
+class QtSettingsStore final : public SettingsStore
+{
 public:
     QtSettingsStore();
     explicit QtSettingsStore(const QString& iniFile);

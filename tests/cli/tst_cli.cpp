@@ -3,7 +3,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 struct Run {
     int exitCode;
@@ -26,7 +27,8 @@ QByteArray readFile(const QString& path)
 
 } // namespace
 
-class TestCli : public QObject {
+class TestCli : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void saveReproducesSample();
@@ -50,18 +52,19 @@ void TestCli::failures_data()
     QTest::addColumn<QByteArray>("project"); // file contents; empty: no file
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QByteArray>("message");
-    QTest::newRow("missing project") << QByteArray() << QStringList{QStringLiteral("--save"), QStringLiteral("x.qlp")}
-                                     << QByteArray("cannot read project %1: no such file");
+    QTest::newRow("missing project")
+        << QByteArray() << QStringList{QStringLiteral("--save"), QStringLiteral("x.qlp")}
+        << QByteArray("cannot read project %1: no such file");
     QTest::newRow("unreadable project")
         << QByteArray("[PROJECT]\r\n12\r\nERROR=on\r\n[TOPICS]\r\n")
         << QStringList{QStringLiteral("--save"), QStringLiteral("x.qlp")}
         << QByteArray("cannot read project %1: 'on' is not a valid integer value");
-    QTest::newRow("unknown option") << QByteArray("[PROJECT]\r\n")
-                                    << QStringList{QStringLiteral("--frobnicate")}
-                                    << QByteArray("unknown option --frobnicate (see --help)");
-    QTest::newRow("operand missing") << QByteArray("[PROJECT]\r\n")
-                                     << QStringList{QStringLiteral("--save")}
-                                     << QByteArray("--save needs a file name (see --help)");
+    QTest::newRow("unknown option")
+        << QByteArray("[PROJECT]\r\n") << QStringList{QStringLiteral("--frobnicate")}
+        << QByteArray("unknown option --frobnicate (see --help)");
+    QTest::newRow("operand missing")
+        << QByteArray("[PROJECT]\r\n") << QStringList{QStringLiteral("--save")}
+        << QByteArray("--save needs a file name (see --help)");
 }
 
 void TestCli::failures()
@@ -79,7 +82,8 @@ void TestCli::failures()
     const Run r = runCli(QStringList{path} + options);
     QCOMPARE(r.exitCode, 2);
     // One line naming the problem (and the file, when it is the project).
-    QCOMPARE(r.err, "quillory-build: " + QString::fromLatin1(message).arg(path).toLocal8Bit() + '\n');
+    QCOMPARE(r.err,
+             "quillory-build: " + QString::fromLatin1(message).arg(path).toLocal8Bit() + '\n');
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("x.qlp"))));
 }
 

@@ -7,7 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 // Joins lines with CR LF after each, as the project file is written.
 QByteArray crlf(std::initializer_list<QByteArrayView> lines)
@@ -21,15 +22,15 @@ QByteArray crlf(std::initializer_list<QByteArrayView> lines)
 }
 
 const QByteArray kRtf = crlf({"{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}",
-                              "{\\colortbl\\red0\\green0\\blue0;}", "\\deflang1033\\pard\\plain\\f0\\fs22 Hi",
-                              "\\par }"});
+                              "{\\colortbl\\red0\\green0\\blue0;}",
+                              "\\deflang1033\\pard\\plain\\f0\\fs22 Hi", "\\par }"});
 
 // The header of an empty project as the writer produces it.
-const QByteArray kEmptyHeader = crlf({"[PROJECT]", "12", "TITLE=", "HELP=", "CNT=", "COPYRIGHT=",
-                                      "CITATION=", "CONTENTS=", "COMPRESS=1", "ERROR=1", "SHOW=1",
-                                      "INCLUDE=", "EXCLUDE=", "TEMPLATE=", "HTMLPATH=",
-                                      "[WINDOWS]", "0", "[CONFIG]", "0", "[BMPROOTS]", "0",
-                                      "[FILES]", "0", "[TOPICS]"});
+const QByteArray kEmptyHeader =
+    crlf({"[PROJECT]", "12",         "TITLE=",     "HELP=",     "CNT=",   "COPYRIGHT=",
+          "CITATION=", "CONTENTS=",  "COMPRESS=1", "ERROR=1",   "SHOW=1", "INCLUDE=",
+          "EXCLUDE=",  "TEMPLATE=",  "HTMLPATH=",  "[WINDOWS]", "0",      "[CONFIG]",
+          "0",         "[BMPROOTS]", "0",          "[FILES]",   "0",      "[TOPICS]"});
 
 QByteArray topicRecord(QByteArrayView id, QByteArrayView title, const QByteArray& text)
 {
@@ -52,7 +53,8 @@ QByteArray readFile(const QString& path)
 
 } // namespace
 
-class TestProjectFile : public QObject {
+class TestProjectFile : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void newDocument();
@@ -104,12 +106,15 @@ void TestProjectFile::newDocument()
     // Saved before the editor stored any text, the topic still reads back as one.
     doc.NewDocument();
     const QByteArray bytes = serializeProject(doc);
-    QCOMPARE(bytes, crlf({"[PROJECT]", "12", "TITLE=", "HELP=", "CNT=", "COPYRIGHT=", "CITATION=",
-                          "CONTENTS=", "COMPRESS=1", "ERROR=1", "SHOW=1", "INCLUDE=", "EXCLUDE=",
-                          "TEMPLATE=", "HTMLPATH=", "[WINDOWS]", "0", "[CONFIG]", "1",
-                          "BrowseButtons()", "[BMPROOTS]", "0", "[FILES]", "0", "[TOPICS]",
-                          "C=10", "A=qlry10", "T=[new topic]", "K=", "O=", "B=", "S=", "W=", "M=",
-                          "X=Editing", "~"}));
+    QCOMPARE(bytes, crlf({"[PROJECT]",  "12",         "TITLE=",    "HELP=",
+                          "CNT=",       "COPYRIGHT=", "CITATION=", "CONTENTS=",
+                          "COMPRESS=1", "ERROR=1",    "SHOW=1",    "INCLUDE=",
+                          "EXCLUDE=",   "TEMPLATE=",  "HTMLPATH=", "[WINDOWS]",
+                          "0",          "[CONFIG]",   "1",         "BrowseButtons()",
+                          "[BMPROOTS]", "0",          "[FILES]",   "0",
+                          "[TOPICS]",   "C=10",       "A=qlry10",  "T=[new topic]",
+                          "K=",         "O=",         "B=",        "S=",
+                          "W=",         "M=",         "X=Editing", "~"}));
     TProjectData back;
     QCOMPARE(parseProject(bytes, back), QString());
     QCOMPARE(back.Topics.Count(), 1);
@@ -149,16 +154,45 @@ void TestProjectFile::writerLayout()
     t->Text = kRtf + QByteArray(1, '\0'); // as the editor leaves it
     d.Topics.Add(std::move(t));
 
-    const QByteArray expected =
-        crlf({"[PROJECT]", "12", "TITLE=Guide", "HELP=guide.hlp", "CNT=guide.cnt",
-              "COPYRIGHT=\xa9 2026", "CITATION=From the guide", "CONTENTS=qlry10", "COMPRESS=0",
-              "ERROR=1", "SHOW=0", "INCLUDE=web", "EXCLUDE=draft", "TEMPLATE=C:\\tpl.rtf",
-              "HTMLPATH=/tmp/out", "[WINDOWS]", "1",
-              "main=\"Guide\",(-1,-1,-1,-1),0,(r16777215),(r16777215),0", "[CONFIG]", "2",
-              "BrowseButtons()", "CB(\"x\",\"y\")", "[BMPROOTS]", "1", "images", "[FILES]", "0",
-              "[TOPICS]", "C=-5", "A=intro", "T=Welcome", "K=a;b", "O=ak", "B=web", "S=main:1",
-              "W=main", "M=Back()", "X=Done"}) +
-        kRtf + QByteArray("\0~\r\n", 4);
+    const QByteArray expected = crlf({"[PROJECT]",
+                                      "12",
+                                      "TITLE=Guide",
+                                      "HELP=guide.hlp",
+                                      "CNT=guide.cnt",
+                                      "COPYRIGHT=\xa9 2026",
+                                      "CITATION=From the guide",
+                                      "CONTENTS=qlry10",
+                                      "COMPRESS=0",
+                                      "ERROR=1",
+                                      "SHOW=0",
+                                      "INCLUDE=web",
+                                      "EXCLUDE=draft",
+                                      "TEMPLATE=C:\\tpl.rtf",
+                                      "HTMLPATH=/tmp/out",
+                                      "[WINDOWS]",
+                                      "1",
+                                      "main=\"Guide\",(-1,-1,-1,-1),0,(r16777215),(r16777215),0",
+                                      "[CONFIG]",
+                                      "2",
+                                      "BrowseButtons()",
+                                      "CB(\"x\",\"y\")",
+                                      "[BMPROOTS]",
+                                      "1",
+                                      "images",
+                                      "[FILES]",
+                                      "0",
+                                      "[TOPICS]",
+                                      "C=-5",
+                                      "A=intro",
+                                      "T=Welcome",
+                                      "K=a;b",
+                                      "O=ak",
+                                      "B=web",
+                                      "S=main:1",
+                                      "W=main",
+                                      "M=Back()",
+                                      "X=Done"}) +
+                                kRtf + QByteArray("\0~\r\n", 4);
     const QByteArray bytes = serializeProject(d);
     QCOMPARE(bytes, expected);
 
@@ -180,7 +214,7 @@ void TestProjectFile::reader_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QByteArray>("title");
     QTest::addColumn<QByteArrayList>("windows");
-    QTest::addColumn<QByteArray>("flags"); // Compress, ShowErrorLog, ShowHelp as 0/1
+    QTest::addColumn<QByteArray>("flags");      // Compress, ShowErrorLog, ShowHelp as 0/1
     QTest::addColumn<QByteArrayList>("topics"); // per topic: "id|context|title|comment|text"
 
     const QByteArray rec10 = topicRecord("10", "Intro", kRtf);
@@ -193,14 +227,13 @@ void TestProjectFile::reader_data()
     const QByteArray t10 = topicLine("10", "qlry10", "Intro", "Editing", kRtf);
     const QByteArray t20 = topicLine("20", "qlry20", "Next", "Editing", kRtf);
 
-    QTest::newRow("writer layout") << kEmptyHeader + rec10 + rec20 << QByteArray()
-                                   << QByteArrayList() << QByteArray("111")
-                                   << QByteArrayList{t10, t20};
+    QTest::newRow("writer layout")
+        << kEmptyHeader + rec10 + rec20 << QByteArray() << QByteArrayList() << QByteArray("111")
+        << QByteArrayList{t10, t20};
     QTest::newRow("keys ignore case")
         << crlf({"[PROJECT]", "12", "title=Guide", "Compress=0", "[Windows]", "1", "w=x=y",
                  "[TOPICS]"})
-        << QByteArray("Guide") << QByteArrayList{"w=x=y"} << QByteArray("011")
-        << QByteArrayList();
+        << QByteArray("Guide") << QByteArrayList{"w=x=y"} << QByteArray("011") << QByteArrayList();
     QTest::newRow("[topics] in lower case is a header line")
         << crlf({"[PROJECT]", "12", "TITLE=T", "[topics]"}) + rec10 << QByteArray("T")
         << QByteArrayList() << QByteArray("111") << QByteArrayList();
@@ -219,17 +252,16 @@ void TestProjectFile::reader_data()
     QTest::newRow("blanks before header lines from the third on are skipped")
         << crlf({"[PROJECT]", "12", "  TITLE=x", "", "\t[WINDOWS]", "2", "", "  a=1", "b=2",
                  "[TOPICS]"})
-        << QByteArray("x") << QByteArrayList{"a=1", "b=2"} << QByteArray("111")
-        << QByteArrayList();
+        << QByteArray("x") << QByteArrayList{"a=1", "b=2"} << QByteArray("111") << QByteArrayList();
     QTest::newRow("window definitions with '=' are entries, not keys")
         << crlf({"[PROJECT]", "12", "[WINDOWS]", "2", "TITLE=not a key", "main=\"a=b\",,0",
                  "TITLE=Real", "[TOPICS]"})
         << QByteArray("not a key") << QByteArrayList{"TITLE=not a key", "main=\"a=b\",,0"}
         << QByteArray("111") << QByteArrayList();
-    QTest::newRow("only C and T")
-        << crlf({"[PROJECT]", "12", "[TOPICS]", "C=7", "T=Short"}) + kRtf + crlf({"~"})
-        << QByteArray() << QByteArrayList() << QByteArray("111")
-        << QByteArrayList{topicLine("7", "", "Short", "Editing", kRtf)};
+    QTest::newRow("only C and T") << crlf({"[PROJECT]", "12", "[TOPICS]", "C=7", "T=Short"}) +
+                                         kRtf + crlf({"~"})
+                                  << QByteArray() << QByteArrayList() << QByteArray("111")
+                                  << QByteArrayList{topicLine("7", "", "Short", "Editing", kRtf)};
     QTest::newRow("lower-case and unknown keys ignored")
         << crlf({"[PROJECT]", "12", "[TOPICS]", "C=7", "t=Intro", "Z=1", "T", "X=Done"}) + kRtf +
                crlf({"~"})
@@ -245,9 +277,9 @@ void TestProjectFile::reader_data()
                topicRecord("10", "Intro", crlf({"{\\rtf1 a", "", "", "b}"})) +
                crlf({"", "  ", ""}) + rec20 + crlf({"", ""})
         << QByteArray() << QByteArrayList() << QByteArray("111")
-        << QByteArrayList{topicLine("10", "qlry10", "Intro", "Editing",
-                                    crlf({"{\\rtf1 a", "", "", "b}"})),
-                          t20};
+        << QByteArrayList{
+               topicLine("10", "qlry10", "Intro", "Editing", crlf({"{\\rtf1 a", "", "", "b}"})),
+               t20};
     QTest::newRow("NUL before the terminator")
         << kEmptyHeader + topicRecord("10", "Intro", kRtf + QByteArray(1, '\0')) + rec20
         << QByteArray() << QByteArrayList() << QByteArray("111") << QByteArrayList{t10, t20};
@@ -269,8 +301,7 @@ void TestProjectFile::reader_data()
         << QByteArrayList{topicLine("1", "", "a", "Editing", {}),
                           topicLine("2", "", "b", "Editing", {})};
     QTest::newRow("no [TOPICS] line") << crlf({"[PROJECT]", "12", "TITLE=x"}) << QByteArray("x")
-                                      << QByteArrayList() << QByteArray("111")
-                                      << QByteArrayList();
+                                      << QByteArrayList() << QByteArray("111") << QByteArrayList();
     QTest::newRow("empty file") << QByteArray() << QByteArray() << QByteArrayList()
                                 << QByteArray("111") << QByteArrayList();
 }
@@ -304,8 +335,8 @@ void TestProjectFile::readerErrors_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("topic ID") << kEmptyHeader + crlf({"C=1x", "~"})
                               << QStringLiteral("'1x' is not a valid integer value");
-    QTest::newRow("empty topic ID") << kEmptyHeader + crlf({"C=", "~"})
-                                    << QStringLiteral("'' is not a valid integer value");
+    QTest::newRow("empty topic ID")
+        << kEmptyHeader + crlf({"C=", "~"}) << QStringLiteral("'' is not a valid integer value");
     QTest::newRow("ID out of range") << kEmptyHeader + crlf({"C=2147483648", "~"})
                                      << QStringLiteral("'2147483648' is not a valid integer value");
     QTest::newRow("section count") << crlf({"[PROJECT]", "12", "[CONFIG]", "two", "[TOPICS]"})
@@ -332,10 +363,10 @@ void TestProjectFile::readerStopsAtEndInsideRecord_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QByteArray>("text");
-    QTest::newRow("in the key phase") << kEmptyHeader + crlf({"C=10", "T=Intro", "K=k"})
-                                      << QByteArray();
-    QTest::newRow("in the text phase") << kEmptyHeader + crlf({"C=10", "T=Intro", "{\\rtf1 a"})
-                                       << crlf({"{\\rtf1 a"});
+    QTest::newRow("in the key phase")
+        << kEmptyHeader + crlf({"C=10", "T=Intro", "K=k"}) << QByteArray();
+    QTest::newRow("in the text phase")
+        << kEmptyHeader + crlf({"C=10", "T=Intro", "{\\rtf1 a"}) << crlf({"{\\rtf1 a"});
     QTest::newRow("last line without CR LF")
         << kEmptyHeader + crlf({"C=10", "T=Intro"}) + "{\\rtf1 a}" << crlf({"{\\rtf1 a}"});
 }
@@ -398,9 +429,9 @@ void TestProjectFile::roundTripOfWriterOutput()
     };
     for (int round = 0; round < 200; ++round) {
         TProjectData d;
-        for (ShortText* f : {&d.HelpTitle, &d.Copyright, &d.DefaultTopic, &d.ContentsFile,
-                             &d.HelpFile, &d.IncludeTag, &d.ExcludeTag, &d.Citation,
-                             &d.TopicTemplate})
+        for (ShortText* f :
+             {&d.HelpTitle, &d.Copyright, &d.DefaultTopic, &d.ContentsFile, &d.HelpFile,
+              &d.IncludeTag, &d.ExcludeTag, &d.Citation, &d.TopicTemplate})
             *f = text(300, true);
         d.HtmlPath = text(400, true);
         d.Compress = rng.bounded(2);
@@ -413,9 +444,9 @@ void TestProjectFile::roundTripOfWriterOutput()
         for (int i = rng.bounded(5); i > 0; --i) {
             auto t = std::make_unique<TTopic>();
             t->Number = qint32(rng.generate());
-            for (ShortText* f : {&t->Title, &t->ContextString, &t->BrowseSeq, &t->Keywords,
-                                 &t->AKeywords, &t->BuildTag, &t->Window, &t->Comment,
-                                 &t->EntryMacro})
+            for (ShortText* f :
+                 {&t->Title, &t->ContextString, &t->BrowseSeq, &t->Keywords, &t->AKeywords,
+                  &t->BuildTag, &t->Window, &t->Comment, &t->EntryMacro})
                 *f = text(260, true);
             QByteArray rtf = "{\\rtf1";
             for (int j = rng.bounded(6); j > 0; --j) {

@@ -2,7 +2,8 @@
 
 #include <QTest>
 
-class TestTopic : public QObject {
+class TestTopic : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void newTopicDefaults();
@@ -32,7 +33,8 @@ void TestTopic::setNumber_data()
     QTest::addColumn<int>("to");
     QTest::addColumn<QByteArray>("expected");
     QTest::newRow("default form follows") << 7 << QByteArray("qlry7") << 8 << QByteArray("qlry8");
-    QTest::newRow("same id changes nothing") << 8 << QByteArray("qlry7") << 8 << QByteArray("qlry7");
+    QTest::newRow("same id changes nothing")
+        << 8 << QByteArray("qlry7") << 8 << QByteArray("qlry7");
     QTest::newRow("typed name kept") << 7 << QByteArray("Intro") << 8 << QByteArray("Intro");
     QTest::newRow("case differs") << 7 << QByteArray("QLRY7") << 8 << QByteArray("QLRY7");
     QTest::newRow("leading zero") << 7 << QByteArray("qlry07") << 8 << QByteArray("qlry07");

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
+namespace
+{
 // An entry spelled like a section name is the one thing the format cannot
 // carry: on reading, the first such line starts the section.
 bool entriesAreUnambiguous(const TProjectData& d)

@@ -4,7 +4,8 @@
 
 #include <QTest>
 
-class TestMainSettings : public QObject {
+class TestMainSettings : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void defaultsFromEmptyStore();
@@ -45,18 +46,30 @@ void TestMainSettings::readingRules_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<int>("expected");
-    QTest::newRow("decimal") << "Top" << "40" << 40;
-    QTest::newRow("negative") << "Left" << "-8" << -8;
-    QTest::newRow("hex") << "Width" << "0x2A0" << 672;
-    QTest::newRow("hex capital X") << "Height" << "0X10" << 16;
-    QTest::newRow("bare 0x is not a number") << "Height" << "0x" << 390;
-    QTest::newRow("not a number") << "GrabLeft" << "wide" << 107;
-    QTest::newRow("empty") << "Col1" << "" << 95;
-    QTest::newRow("increment modulo 256") << "IDinc" << "266" << 10;
-    QTest::newRow("colour modulo 256") << "InsColor" << "0x10C" << 12;
-    QTest::newRow("flag 0") << "Status" << "0" << 0;
-    QTest::newRow("flag any other number") << "DelWarn" << "7" << 1;
-    QTest::newRow("flag not a number") << "Ruler" << "yes" << 1;
+    QTest::newRow("decimal") << "Top"
+                             << "40" << 40;
+    QTest::newRow("negative") << "Left"
+                              << "-8" << -8;
+    QTest::newRow("hex") << "Width"
+                         << "0x2A0" << 672;
+    QTest::newRow("hex capital X") << "Height"
+                                   << "0X10" << 16;
+    QTest::newRow("bare 0x is not a number") << "Height"
+                                             << "0x" << 390;
+    QTest::newRow("not a number") << "GrabLeft"
+                                  << "wide" << 107;
+    QTest::newRow("empty") << "Col1"
+                           << "" << 95;
+    QTest::newRow("increment modulo 256") << "IDinc"
+                                          << "266" << 10;
+    QTest::newRow("colour modulo 256") << "InsColor"
+                                       << "0x10C" << 12;
+    QTest::newRow("flag 0") << "Status"
+                            << "0" << 0;
+    QTest::newRow("flag any other number") << "DelWarn"
+                                           << "7" << 1;
+    QTest::newRow("flag not a number") << "Ruler"
+                                       << "yes" << 1;
 }
 
 void TestMainSettings::readingRules()
@@ -69,11 +82,11 @@ void TestMainSettings::readingRules()
     TMainSettings s;
     s.read(settings.store());
     const std::map<QString, int> got = {
-        {QStringLiteral("Top"), s.Top},         {QStringLiteral("Left"), s.Left},
-        {QStringLiteral("Width"), s.Width},     {QStringLiteral("Height"), s.Height},
+        {QStringLiteral("Top"), s.Top},           {QStringLiteral("Left"), s.Left},
+        {QStringLiteral("Width"), s.Width},       {QStringLiteral("Height"), s.Height},
         {QStringLiteral("GrabLeft"), s.GrabLeft}, {QStringLiteral("Col1"), s.Col1},
         {QStringLiteral("IDinc"), s.IdIncrement}, {QStringLiteral("InsColor"), s.InsColor},
-        {QStringLiteral("Status"), s.Status},   {QStringLiteral("DelWarn"), s.DelWarn},
+        {QStringLiteral("Status"), s.Status},     {QStringLiteral("DelWarn"), s.DelWarn},
         {QStringLiteral("Ruler"), s.Ruler}};
     QCOMPARE(got.at(key), expected);
 }
@@ -134,9 +147,11 @@ void TestMainSettings::recentFiles()
     TRecentFiles recent;
     for (const char* f : {"/p/a.qlp", "/p/b.qlp", "/p/c.qlp", "/p/d.qlp", "/p/e.qlp", "/p/f.qlp"})
         recent.add(QString::fromLatin1(f));
-    QCOMPARE(recent.files(), QStringList({"/p/f.qlp", "/p/e.qlp", "/p/d.qlp", "/p/c.qlp", "/p/b.qlp"}));
+    QCOMPARE(recent.files(),
+             QStringList({"/p/f.qlp", "/p/e.qlp", "/p/d.qlp", "/p/c.qlp", "/p/b.qlp"}));
     recent.add(QStringLiteral("/P/C.QLP")); // same file, other case: moves to the front
-    QCOMPARE(recent.files(), QStringList({"/P/C.QLP", "/p/f.qlp", "/p/e.qlp", "/p/d.qlp", "/p/b.qlp"}));
+    QCOMPARE(recent.files(),
+             QStringList({"/P/C.QLP", "/p/f.qlp", "/p/e.qlp", "/p/d.qlp", "/p/b.qlp"}));
     recent.write(settings.store());
     settings.reopen();
     TRecentFiles again;

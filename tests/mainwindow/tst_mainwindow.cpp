@@ -12,15 +12,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QStatusTipEvent>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolBar>
 
-namespace {
+namespace
+{
 
 QByteArray rtfText(const char* text)
 {
@@ -64,7 +65,8 @@ void typeInEditor(TMainForm& form, const QString& text)
 
 } // namespace
 
-class TestMainWindow : public QObject {
+class TestMainWindow : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void init();
@@ -179,7 +181,8 @@ void TestMainWindow::exitWritesSettings()
     QCOMPARE(s.value(QStringLiteral("Settings/Top")), QStringLiteral("30"));
     QCOMPARE(s.value(QStringLiteral("Settings/Width")), QStringLiteral("600"));
     QCOMPARE(s.value(QStringLiteral("Settings/Col1")), QStringLiteral("120"));
-    QCOMPARE(s.value(QStringLiteral("Settings/Col0")), QStringLiteral("44")); // preferences not accepted
+    QCOMPARE(s.value(QStringLiteral("Settings/Col0")),
+             QStringLiteral("44")); // preferences not accepted
     QCOMPARE(s.value(QStringLiteral("Settings/Status")), QStringLiteral("0"));
     QCOMPARE(s.value(QStringLiteral("Toolbars/HelpTbar/Visible")), QStringLiteral("0"));
     QCOMPARE(s.value(QStringLiteral("Toolbars/MainTbar/DockedTo")), QStringLiteral("DockTop"));
@@ -210,7 +213,8 @@ void TestMainWindow::maximizedExitKeepsNormalGeometry()
     QCOMPARE(m_settings->store().value(QStringLiteral("Settings/Top")), QStringLiteral("33"));
 
     // Only the exact text "Maximized" maximizes.
-    m_settings->store().setValue(QStringLiteral("Settings/WindowState"), QStringLiteral("maximized"));
+    m_settings->store().setValue(QStringLiteral("Settings/WindowState"),
+                                 QStringLiteral("maximized"));
     auto normal = makeForm();
     QVERIFY(!normal->isMaximized());
 }
@@ -234,8 +238,9 @@ void TestMainWindow::missingArgumentGivesEmptyDocument()
 
 void TestMainWindow::savePromptPaths_data()
 {
-    QTest::addColumn<QString>("script"); // answers: Y, N, C, S (Save As cancelled), P (Save As to a path)
-    QTest::addColumn<bool>("replaced");  // New went ahead
+    QTest::addColumn<QString>(
+        "script"); // answers: Y, N, C, S (Save As cancelled), P (Save As to a path)
+    QTest::addColumn<bool>("replaced"); // New went ahead
     QTest::addColumn<bool>("saved");
     QTest::newRow("cancel") << "C" << false << false;
     QTest::newRow("no") << "N" << true << false;
@@ -255,11 +260,21 @@ void TestMainWindow::savePromptPaths()
     const QString target = m_dir->filePath(QStringLiteral("saved"));
     for (QChar c : script) {
         switch (c.toLatin1()) {
-        case 'Y': m_prompter->answerMessage(Prompter::Yes); break;
-        case 'N': m_prompter->answerMessage(Prompter::No); break;
-        case 'C': m_prompter->answerMessage(Prompter::Cancel); break;
-        case 'S': m_prompter->answerSaveFile(std::nullopt); break;
-        case 'P': m_prompter->answerSaveFile(target); break;
+        case 'Y':
+            m_prompter->answerMessage(Prompter::Yes);
+            break;
+        case 'N':
+            m_prompter->answerMessage(Prompter::No);
+            break;
+        case 'C':
+            m_prompter->answerMessage(Prompter::Cancel);
+            break;
+        case 'S':
+            m_prompter->answerSaveFile(std::nullopt);
+            break;
+        case 'P':
+            m_prompter->answerSaveFile(target);
+            break;
         }
     }
     form->FileNew();
@@ -312,21 +327,24 @@ void TestMainWindow::newIds()
 
 void TestMainWindow::newIdPromptsAndErrors()
 {
-    const QString path = writeProject(m_dir->filePath(QStringLiteral("ids.qlp")),
-                                      {{10, "a"}, {40, "b"}, {35, "c"}});
+    const QString path =
+        writeProject(m_dir->filePath(QStringLiteral("ids.qlp")), {{10, "a"}, {40, "b"}, {35, "c"}});
     auto form = makeForm({path});
     form->Prefs.IdMode = 1; // counting: (3 + 1) * 10 = 40, which exists
     m_prompter->answerInput(QStringLiteral("40")).answerInput(QStringLiteral("50"));
     form->AddBtnClick();
-    QCOMPARE(m_prompter->asked(),
-             QStringList({QStringLiteral("input: Quillory: ID already exists.  Please choose another: [40]"),
-                          QStringLiteral("input: Quillory: ID already exists.  Please choose another: [40]")}));
+    QCOMPARE(
+        m_prompter->asked(),
+        QStringList(
+            {QStringLiteral("input: Quillory: ID already exists.  Please choose another: [40]"),
+             QStringLiteral("input: Quillory: ID already exists.  Please choose another: [40]")}));
     QCOMPARE(form->Doc.Topics.Get(3)->Number, 50);
 
     form->Prefs.IdAsk = true;
     m_prompter->answerInput(QStringLiteral("abc")).answerMessage(Prompter::Ok);
     form->AddBtnClick();
-    QCOMPARE(m_prompter->asked().last(), QStringLiteral("message: Quillory: Invalid integer value: abc"));
+    QCOMPARE(m_prompter->asked().last(),
+             QStringLiteral("message: Quillory: Invalid integer value: abc"));
     QCOMPARE(form->Doc.Topics.Count(), 4);
 
     m_prompter->answerInput(std::nullopt);
@@ -386,8 +404,9 @@ void TestMainWindow::removing()
 
 void TestMainWindow::sorting()
 {
-    const QString path = writeProject(m_dir->filePath(QStringLiteral("s.qlp")),
-                                      {{30, "Banana"}, {10, "cherry"}, {20, "apple"}, {5, "apple pie"}});
+    const QString path =
+        writeProject(m_dir->filePath(QStringLiteral("s.qlp")),
+                     {{30, "Banana"}, {10, "cherry"}, {20, "apple"}, {5, "apple pie"}});
     auto form = makeForm({path});
     form->NextBtnClick();
     form->SortTopics(1);
@@ -429,7 +448,8 @@ void TestMainWindow::navigation()
     QCOMPARE(form->grid->currentIndex(), form->gridModel->index(0, 0));
     // A click on an ID cell opens that topic; a click on a title only selects it.
     QHeaderView* ids = form->grid->verticalHeader();
-    QTest::mouseClick(ids->viewport(), Qt::LeftButton, {}, QPoint(5, ids->sectionViewportPosition(2) + 3));
+    QTest::mouseClick(ids->viewport(), Qt::LeftButton, {},
+                      QPoint(5, ids->sectionViewportPosition(2) + 3));
     QCOMPARE(current(), QStringLiteral("c"));
     QCOMPARE(form->grid->currentIndex(), form->gridModel->index(2, 0));
     const QRect title = form->grid->visualRect(form->gridModel->index(1, 0));
@@ -441,7 +461,8 @@ void TestMainWindow::navigation()
 
 void TestMainWindow::inPlaceEdits()
 {
-    const QString path = writeProject(m_dir->filePath(QStringLiteral("e.qlp")), {{10, "a"}, {20, "b"}});
+    const QString path =
+        writeProject(m_dir->filePath(QStringLiteral("e.qlp")), {{10, "a"}, {20, "b"}});
     auto form = makeForm({path});
     QVERIFY(form->gridModel->setData(form->gridModel->index(0, 2), QStringLiteral("Done")));
     QCOMPARE(form->Doc.Topics.Get(0)->Comment.bytes(), QByteArray("Done"));
@@ -470,7 +491,8 @@ void TestMainWindow::inPlaceEdits()
 
 void TestMainWindow::editsSurviveTopicSwitch()
 {
-    const QString path = writeProject(m_dir->filePath(QStringLiteral("t.qlp")), {{10, "a"}, {20, "b"}});
+    const QString path =
+        writeProject(m_dir->filePath(QStringLiteral("t.qlp")), {{10, "a"}, {20, "b"}});
     auto form = makeForm({path});
     typeInEditor(*form, QStringLiteral(" changed"));
     form->NextBtnClick();
@@ -527,7 +549,8 @@ void TestMainWindow::errorLogWindow()
     form->ErrorBox->close();
     QVERIFY(!form->ErrorLogAct->isChecked());
     form->ErrorLogAct->trigger();
-    QCOMPARE(form->ErrorBox->lines(), QStringList({QStringLiteral("guide.qlp"), QStringLiteral("caf\u00e9")}));
+    QCOMPARE(form->ErrorBox->lines(),
+             QStringList({QStringLiteral("guide.qlp"), QStringLiteral("caf\u00e9")}));
     form->ErrorLogAct->trigger();
     QVERIFY(!form->ErrorBox->isVisible());
     QVERIFY(!form->ErrorLogAct->isChecked());

@@ -15,7 +15,8 @@
 #include <QTest>
 #include <QTimer>
 
-class TestProperties : public QObject {
+class TestProperties : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void init();
@@ -123,8 +124,8 @@ void TestProperties::typingIdDigitByDigit()
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     m_form->grid2->setCurrentIndex(m_form->grid2Model->index(0, 0));
-    auto* editor = qobject_cast<QLineEdit*>(
-        m_form->grid2->indexWidget(m_form->grid2Model->index(0, 0)));
+    auto* editor =
+        qobject_cast<QLineEdit*>(m_form->grid2->indexWidget(m_form->grid2Model->index(0, 0)));
     QVERIFY(editor); // always open on the selected value
     editor->selectAll();
     QStringList contexts;
@@ -193,9 +194,11 @@ void TestProperties::footBoxKeyLimits()
     QFETCH(int, limit);
     TFootBox dialog(*m_prompter);
     const std::map<QString, QLineEdit*> boxes = {
-        {QStringLiteral("title1"), dialog.title1}, {QStringLiteral("browse1"), dialog.browse1},
+        {QStringLiteral("title1"), dialog.title1},
+        {QStringLiteral("browse1"), dialog.browse1},
         {QStringLiteral("comment1"), dialog.comment1->lineEdit()},
-        {QStringLiteral("keywords1"), dialog.keywords1}, {QStringLiteral("macro1"), dialog.macro1}};
+        {QStringLiteral("keywords1"), dialog.keywords1},
+        {QStringLiteral("macro1"), dialog.macro1}};
     QLineEdit* edit = boxes.at(box);
     edit->setText(QString(limit, QLatin1Char('a')));
     QTest::keyClick(edit, Qt::Key_B); // one more than the limit can still be typed

@@ -4,7 +4,8 @@
 
 #include <QTest>
 
-class TestPlatform : public QObject {
+class TestPlatform : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void ansiDecode_data();
@@ -100,7 +101,9 @@ void TestPlatform::scriptedPrompterAnswersInOrder()
     QCOMPARE(prompter.inputBox(QStringLiteral("Quillory"), QStringLiteral("Enter topic ID:"),
                                QStringLiteral("10")),
              std::optional<QString>(QStringLiteral("42")));
-    QCOMPARE(prompter.saveFile(Prompter::FileDialog{QStringLiteral("Save Project As..."), {}, {}, {}, {}}), std::nullopt);
+    QCOMPARE(prompter.saveFile(
+                 Prompter::FileDialog{QStringLiteral("Save Project As..."), {}, {}, {}, {}}),
+             std::nullopt);
     QVERIFY(p.allAnswered());
     QCOMPARE(p.asked(), QStringList({QStringLiteral("message: Quillory: Save changes to x?"),
                                      QStringLiteral("input: Quillory: Enter topic ID: [10]"),

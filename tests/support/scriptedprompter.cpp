@@ -2,18 +2,27 @@
 
 #include <QTest>
 
-namespace {
+namespace
+{
 const char* kindName(ScriptedPrompter::Kind k)
 {
     switch (k) {
-    case ScriptedPrompter::Kind::Message: return "message";
-    case ScriptedPrompter::Kind::Input: return "input";
-    case ScriptedPrompter::Kind::OpenFile: return "open";
-    case ScriptedPrompter::Kind::SaveFile: return "save";
-    case ScriptedPrompter::Kind::Folder: return "folder";
-    case ScriptedPrompter::Kind::Font: return "font";
-    case ScriptedPrompter::Kind::Color: return "color";
-    case ScriptedPrompter::Kind::Beep: return "beep";
+    case ScriptedPrompter::Kind::Message:
+        return "message";
+    case ScriptedPrompter::Kind::Input:
+        return "input";
+    case ScriptedPrompter::Kind::OpenFile:
+        return "open";
+    case ScriptedPrompter::Kind::SaveFile:
+        return "save";
+    case ScriptedPrompter::Kind::Folder:
+        return "folder";
+    case ScriptedPrompter::Kind::Font:
+        return "font";
+    case ScriptedPrompter::Kind::Color:
+        return "color";
+    case ScriptedPrompter::Kind::Beep:
+        return "beep";
     }
     return "?";
 }
@@ -96,8 +105,7 @@ std::optional<QString> ScriptedPrompter::inputBox(const QString& caption, const 
                                                   const QString& defaultText)
 {
     const Answer* a = next(Kind::Input, caption + QStringLiteral(": ") + prompt +
-                                            QStringLiteral(" [") + defaultText +
-                                            QLatin1Char(']'));
+                                            QStringLiteral(" [") + defaultText + QLatin1Char(']'));
     return a ? std::get<std::optional<QString>>(a->value) : std::nullopt;
 }
 

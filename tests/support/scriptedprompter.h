@@ -12,7 +12,8 @@
 // A prompter for tests: each question takes the next scripted answer, which
 // must be of the matching kind. A question with no answer left, or of another
 // kind, fails the running test and is answered as if cancelled.
-class ScriptedPrompter final : public Prompter {
+class ScriptedPrompter final : public Prompter
+{
 public:
     enum class Kind { Message, Input, OpenFile, SaveFile, Folder, Font, Color, Beep };
 
@@ -67,7 +68,8 @@ private:
 };
 
 // A settings store in a fresh temporary folder, never the user's own settings.
-class TempSettings {
+class TempSettings
+{
 public:
     TempSettings();
     SettingsStore& store() { return *m_store; }
