@@ -154,8 +154,6 @@ public:
     // State of a drag, for the owner and for checks.
     bool isDragging() const { return m_drag != Drag::None; }
     int draggedMarker() const { return m_drag == Drag::Marker ? m_dragId : -1; }
-    // Where a marker started when the running marker drag began.
-    int dragStartLeft(int id) const { return m_startLeft[id]; }
     // x of the guide line in the Richedit's coordinates, or -1 when none is shown.
     int guideLineX() const;
 
