@@ -373,7 +373,7 @@ int hexValue(char c)
 class Reader
 {
 public:
-    Reader(QTextDocument* doc) : m_doc(doc), m_cursor(doc) {}
+    explicit Reader(QTextDocument* doc) : m_cursor(doc) {}
 
     void readRtf(QByteArrayView data);
     void readPlain(QByteArrayView data);
@@ -402,7 +402,6 @@ private:
     void fontTableText(const char* p, qsizetype n);
     void endFontEntry();
 
-    QTextDocument* m_doc;
     QTextCursor m_cursor;
     std::vector<State> m_stack;
     int m_overflow = 0; // groups beyond kMaxDepth
@@ -425,7 +424,6 @@ private:
     int m_levelBeingRead = -1;
     int m_levelCount = 0;
     int m_overrideListId = 0;
-    int m_overrideLs = 0;
 
     // the text being built
     QString m_buffer;
