@@ -1,10 +1,12 @@
 #include "process.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QUrl>
 
 #ifdef Q_OS_WIN
 #include <memory>
@@ -167,4 +169,16 @@ bool ShowHelpViewer(const QString& helpFile, qint32 contextNumber, quintptr owne
         return fail(QStringLiteral("cannot start winhlp32 for %1").arg(helpFile));
     return true;
 #endif
+}
+
+bool ShellOpen(const QString& path)
+{
+    QString local = toLocalPath(path);
+    if (!local.contains(QLatin1Char('/')) && !local.contains(QLatin1Char('\\')) &&
+        !QFileInfo::exists(local)) {
+        const QString found = QStandardPaths::findExecutable(local);
+        if (!found.isEmpty())
+            local = found;
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(local));
 }

@@ -35,3 +35,8 @@ QString toLocalPath(const QString& path);
 // `whyNot`, when no viewer could be asked to show it.
 bool ShowHelpViewer(const QString& helpFile, qint32 contextNumber, quintptr ownerWindow,
                     QString* whyNot = nullptr);
+
+// Asks the shell to open a file or program, as a double click would, with no
+// parameters and no working folder. A bare program name is looked up on the
+// PATH. Returns whether the shell accepted the request.
+bool ShellOpen(const QString& path);

@@ -27,6 +27,7 @@ public:
         QString defaultSuffix;  // added to a name typed without extension
         bool mustExist = false; // open dialogs: the chosen file must exist
         bool confirmOverwrite = false;
+        bool keepLinks = false; // open dialogs: a chosen shortcut is returned as itself
     };
 
     virtual ~Prompter() = default;

@@ -57,6 +57,7 @@ std::optional<QString> QtPrompter::openFile(const FileDialog& d)
     QFileDialog dlg(m_parent, d.title, d.initialDir, qtFilter(d.filter));
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(d.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dlg.setOption(QFileDialog::DontResolveSymlinks, d.keepLinks);
     if (!d.initialName.isEmpty())
         dlg.selectFile(d.initialName);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
