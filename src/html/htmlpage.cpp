@@ -116,8 +116,12 @@ QByteArray replaceRegionMarkers(const QByteArray& body)
 template <typename Handler>
 void translateAll(QByteArray& page, QByteArrayView pattern, Handler handle)
 {
+    // A target or name can bring markup back into the page (a macro argument
+    // holding "[link=" and "<U>"); every honest marker is a piece of the page
+    // as it came, so a count far past its size means a loop, which ends here.
+    qsizetype budget = 2 * page.size() + 16;
     qsizetype from = 0;
-    for (qsizetype at; (at = findText(page, pattern, from)) >= 0;)
+    for (qsizetype at; budget-- > 0 && (at = findText(page, pattern, from)) >= 0;)
         from = std::max<qsizetype>(0, handle(page, at) - pattern.size());
 }
 
