@@ -84,15 +84,18 @@ HtmlCompileResult CompileHtmlProject(const QString& compilerPath, const QString&
     result.produced = chm.isFile() && chm.lastModified().toUTC() >= started;
 
     QByteArray text;
+    bool wroteLog = false;
     if (QFile file(logPath); file.open(QIODevice::ReadOnly)) {
         text = file.readAll();
+        wroteLog = true;
         file.close();
         QFile::remove(logPath);
     } else {
         text = result.run.output;
     }
-    log.AddLogLine("-----------------------------------");
-    if (!text.isEmpty())
+    if (wroteLog || !text.isEmpty()) {
+        log.AddLogLine("-----------------------------------");
         log.AddLogLine(text);
+    }
     return result;
 }

@@ -33,6 +33,6 @@ struct HtmlCompileResult {
 // Runs the HTML Help compiler on the .hhp, in the .hhp's folder, and appends
 // the separator line and its log to `log`: the log file named in the .hhp
 // (base name + ".log", beside it; read, then deleted) or, when the compiler
-// wrote none, what it printed.
+// wrote none, what it printed. Without either nothing is appended.
 HtmlCompileResult CompileHtmlProject(const QString& compilerPath, const QString& hhpPath,
                                      LogSink& log, const RunCapturing& run = {});

@@ -334,9 +334,9 @@ void TestHtmlProject::compilerLog()
     const HtmlCompileResult r = CompileHtmlProject(dir.filePath(compiler), hhp, log, fake);
     QCOMPARE(calls, (QStringList{dir.filePath(compiler), QDir(dir.path()).absolutePath(),
                                  '"' + QDir::toNativeSeparators(hhp) + '"'}));
-    QByteArrayList expected{"-----------------------------------"};
+    QByteArrayList expected;
     if (!shown.isEmpty())
-        expected << shown;
+        expected << "-----------------------------------" << shown;
     QCOMPARE(log.lines, expected);
     QCOMPARE(r.ok(), ok);
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("guide.log"))));
