@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "controls/anlruler.h"
 #include "editing/srichedit.h"
 #include "mainwindow/about.h"
 #include "mainwindow/errorlog.h"
@@ -58,6 +59,7 @@ TMainForm::TMainForm(SettingsStore& settings, Prompter& prompter, QWidget* paren
     setMinimumSize(340, 200);
     createActions();
     createLayout();
+    createFormatting();
     createMenus();
     createToolbars();
 
@@ -79,13 +81,6 @@ TMainForm::TMainForm(SettingsStore& settings, Prompter& prompter, QWidget* paren
         if (changed && !m_loading)
             Doc.SetModified(true);
     });
-    connect(RichEdit1->document(), &QTextDocument::undoAvailable, UndoAct, &QAction::setEnabled);
-    connect(RichEdit1, &TSRichEdit::copyAvailable, CutAct, &QAction::setEnabled);
-    connect(RichEdit1, &TSRichEdit::copyAvailable, CopyAct, &QAction::setEnabled);
-    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
-        PasteAct->setEnabled(QApplication::clipboard()->mimeData() &&
-                             QApplication::clipboard()->mimeData()->hasText());
-    });
 
     // FormCreate: the stored settings, then the initial folders and state.
     Prefs.read(m_settings);
@@ -96,8 +91,9 @@ TMainForm::TMainForm(SettingsStore& settings, Prompter& prompter, QWidget* paren
     rebuildRecentMenu();
     Doc.SetFileName(TProjectDocument::Untitled);
     FileSaveAct->setEnabled(false);
-    PasteAct->setEnabled(QApplication::clipboard()->mimeData() &&
-                         QApplication::clipboard()->mimeData()->hasText());
+    SelectionChange();
+    updatePasteButton();
+    UndoBtn->setEnabled(false);
 }
 
 TMainForm::~TMainForm()
@@ -162,14 +158,10 @@ void TMainForm::createActions()
     connect(FileSaveAsAct, &QAction::triggered, this, &TMainForm::FileSaveAs);
     connect(ExitAct, &QAction::triggered, this, &TMainForm::Exit1Click);
 
-    UndoAct = make("&Undo", "Undo last editing action", "undo");
-    UndoAct->setToolTip(QStringLiteral("Undo"));
-    CutAct = make("Cu&t", "Cut selected text to clipboard", "cut");
-    CutAct->setToolTip(QStringLiteral("Cut"));
-    CopyAct = make("&Copy", "Copy selected text to clipboard", "copy");
-    CopyAct->setToolTip(QStringLiteral("Copy"));
-    PasteAct = make("&Paste", "Paste text from clipboard", "paste");
-    PasteAct->setToolTip(QStringLiteral("Paste"));
+    UndoAct = make("&Undo", "Undo last editing action");
+    CutAct = make("Cu&t", "Cut selected text to clipboard");
+    CopyAct = make("&Copy", "Copy selected text to clipboard");
+    PasteAct = make("&Paste", "Paste text from clipboard");
     SelectAllAct = make("&Select All", "Select All");
     FindAct = later(
         make("&Find...", "Find text", "find", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)));
@@ -177,9 +169,6 @@ void TMainForm::createActions()
     FindNextAct = later(make("Find &Next", "Find Next", nullptr, QKeySequence(Qt::Key_F3)));
     ReplaceAct = later(
         make("R&eplace && Find Next", "Replace and find next", nullptr, QKeySequence(Qt::Key_F4)));
-    UndoAct->setEnabled(false);
-    CutAct->setEnabled(false);
-    CopyAct->setEnabled(false);
 
     AddAct = make("&Add", "Add new topic to current project", "addtopic",
                   QKeySequence(Qt::CTRL | Qt::Key_Equal));
@@ -261,15 +250,28 @@ void TMainForm::createLayout()
     Notebook1 = new QTabWidget(ClientPanel);
     Notebook1->setTabPosition(QTabWidget::South);
     auto* textPage = new QWidget;
-    Ruler = new QWidget(textPage); // the ruler control takes this place
-    Ruler->setFixedHeight(24);
-    Ruler->setAutoFillBackground(true);
+    Ruler = new TanlRuler(textPage);
     RichEdit1 = new TSRichEdit(textPage);
     RichEdit1->setFrameShape(QFrame::NoFrame);
     RichEdit1->setTabChangesFocus(false);
     RichEdit1->setSelectionBar(true);
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The ruler in the editor's units: indents in 6-pixel steps, numbers
+    // every 48 pixels; the margins are the editor's own.
+    Ruler->setFixedHeight(24);
+    QFont rulerFont(QStringLiteral("Small Fonts"));
+    rulerFont.setPixelSize(9);
+    Ruler->setFont(rulerFont);
+    Ruler->setRichedit(RichEdit1);
+    Ruler->setRulerTab(6);
+    Ruler->setTabDist(12);
+    Ruler->SetMarginLeft(0);
+    Ruler->SetMarginRight(0);
+    Ruler->SetIndentRight(272);
+    Ruler->SetIndentFirst(8);
+    Ruler->SetIndentLeft(8);
+    Ruler->setShowMarginHandlers(false);
     QFont editorFont(QStringLiteral("Arial"));
     editorFont.setPixelSize(15);
     RichEdit1->document()->setDefaultFont(editorFont);
@@ -328,11 +330,6 @@ void TMainForm::createMenus()
     edit->addActions({CutAct, CopyAct, PasteAct, SelectAllAct});
     edit->addSeparator();
     edit->addActions({FindAct, FindNextAct, ReplaceAct});
-    connect(UndoAct, &QAction::triggered, RichEdit1, &QTextEdit::undo);
-    connect(CutAct, &QAction::triggered, RichEdit1, &QTextEdit::cut);
-    connect(CopyAct, &QAction::triggered, RichEdit1, &QTextEdit::copy);
-    connect(PasteAct, &QAction::triggered, RichEdit1, &QTextEdit::paste);
-    connect(SelectAllAct, &QAction::triggered, RichEdit1, &QTextEdit::selectAll);
 
     // The formatting, markup, build and dialog commands come with the parts
     // that make them work; until then they are listed and disabled.
@@ -345,20 +342,13 @@ void TMainForm::createMenus()
         a->setEnabled(false);
         return a;
     };
-    QMenu* text = menuBar()->addMenu(QStringLiteral("Te&xt"));
-    disabled(text, "&Font...", "Edit font attributes of current selection",
-             QKeySequence(Qt::CTRL | Qt::Key_F));
-    text->addSeparator();
-    disabled(text, "&Bold", "Bold", QKeySequence(Qt::CTRL | Qt::Key_B));
-    disabled(text, "&Italic", "Italic", QKeySequence(Qt::CTRL | Qt::Key_I));
-    disabled(text, "&Underline", "Underline", QKeySequence(Qt::CTRL | Qt::Key_U));
-    disabled(text, "&Strike Through", "Strike Through",
-             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    disabled(text, "Bu&llet", "Bullet", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
-    text->addSeparator();
-    disabled(text, "&Left", "Align Left");
-    disabled(text, "&Center", "Align Center");
-    disabled(text, "&Right", "Align Right");
+    TextMenu = menuBar()->addMenu(QStringLiteral("Te&xt"));
+    TextMenu->addAction(FontItem);
+    TextMenu->addSeparator();
+    TextMenu->addActions({BoldItem, ItalicItem, UnderlineItem, StrikeItem, BulletItem});
+    TextMenu->addSeparator();
+    TextMenu->addActions({LeftItem, CenterItem, RightItem});
+    connect(TextMenu, &QMenu::aboutToShow, this, &TMainForm::Text1Click);
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral("T&ools"));
     disabled(tools, "&Link...", "Create a link", QKeySequence(Qt::CTRL | Qt::Key_L));
@@ -459,27 +449,8 @@ void TMainForm::createToolbars()
         ->setStatusTip(QStringLiteral("Mark end of non-scrolling region"));
 
     FontTbar = bar("FontTbar", "Font");
-    auto* fontName = new QComboBox(FontTbar);
-    fontName->setToolTip(QStringLiteral("Font Name"));
-    fontName->setStatusTip(QStringLiteral("Font Name"));
-    QStringList families = QFontDatabase::families();
-    families.sort(Qt::CaseInsensitive);
-    fontName->addItems(families);
-    fontName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    fontName->setMinimumContentsLength(10);
-    fontName->setFixedWidth(96);
-    auto* fontSize = new QComboBox(FontTbar);
-    fontSize->setToolTip(QStringLiteral("Font Size"));
-    fontSize->setStatusTip(QStringLiteral("Font Size"));
-    for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
-        fontSize->addItem(QString::number(size));
-    auto* fontColor = new QComboBox(FontTbar);
-    fontColor->setToolTip(QStringLiteral("Font Color"));
-    fontColor->setStatusTip(QStringLiteral("Font Color"));
-    fontColor->setFixedWidth(52);
-    fontSize->setFixedWidth(40);
-    for (QComboBox* box : {fontName, fontSize, fontColor}) {
-        box->setEnabled(false);
+    for (QComboBox* box : {FontName, FontSize, cbcolor}) {
+        box->setParent(FontTbar);
         FontTbar->addWidget(box);
     }
 
@@ -495,19 +466,14 @@ void TMainForm::createToolbars()
     NavTbar->addActions({FirstAct, PreviousAct, NextAct, LastAct});
 
     TextTbar = bar("TextTbar", "Text");
-    TextTbar->addActions({CutAct, CopyAct, PasteAct, UndoAct});
+    TextTbar->addActions({CutBtn, CopyBtn, PasteBtn, UndoBtn});
 
     StyleTbar = bar("StyleTbar", "Style");
-    disabledButton(StyleTbar, "bold", "Bold", true);
-    disabledButton(StyleTbar, "italic", "Italic", true);
-    disabledButton(StyleTbar, "underline", "Underline", true);
-    disabledButton(StyleTbar, "strike", "Strike", true);
+    StyleTbar->addActions({BoldBtn, ItalBtn, UndBtn, StrikeBtn});
     StyleTbar->addSeparator();
-    disabledButton(StyleTbar, "bullets", "Bullets", true);
+    StyleTbar->addAction(BulletBtn);
     StyleTbar->addSeparator();
-    disabledButton(StyleTbar, "left", "Left", true);
-    disabledButton(StyleTbar, "center", "Center", true);
-    disabledButton(StyleTbar, "right", "Right", true);
+    StyleTbar->addActions({LeftBtn, CenterBtn, RightBtn});
 
     HtmlTbar = bar("HtmlTbar", "HTML");
     disabledButton(HtmlTbar, "exporthtml", "Export Html Files");
@@ -805,12 +771,13 @@ void TMainForm::ShowTopic(int position)
     ClientPanel->setStatusTip(ansi::decode(topic.Title.bytes()));
     RichEdit1->document()->setModified(modified);
     Doc.SetModified(modified);
-    UndoAct->setEnabled(RichEdit1->document()->isUndoAvailable());
+    UndoBtn->setEnabled(RichEdit1->canUndo());
     Doc.CurrentTopic = position;
     grid2Model->refresh();
     grid->setCurrentTopic(position);
     grid->scrollToTopic(position);
     grid->setCurrentIndex(gridModel->index(position, 0));
+    SelectionChange();
 }
 
 void TMainForm::FillTopicGrid(bool showFirst)

@@ -16,6 +16,8 @@ class QToolBar;
 class Prompter;
 class TErrorBox;
 class TSRichEdit;
+class TanlRuler;
+class QComboBox;
 class TPropertyGrid;
 class TPropertyModel;
 class TTopicGrid;
@@ -49,7 +51,7 @@ public:
     TPropertyGrid* grid2;
     TPropertyModel* grid2Model;
     QTabWidget* Notebook1;
-    QWidget* Ruler;
+    TanlRuler* Ruler;
     TSRichEdit* RichEdit1;
     QSplitter* GrabBar1;
     QWidget* SidePanel;
@@ -67,8 +69,22 @@ public:
     // Actions, one per command, shared by menus, toolbars and pop-ups.
     QAction *FileNewAct, *FileOpenAct, *FileSaveAct, *FileSaveAsAct, *ExportRtfAct, *ImportRtfAct,
         *ExitAct;
+    // Edit menu: to whichever control has the focus.
     QAction *UndoAct, *CutAct, *CopyAct, *PasteAct, *SelectAllAct, *FindAct, *FindNextAct,
         *ReplaceAct;
+    // Text toolbar and editor menu: to the editor.
+    QAction *UndoBtn, *CutBtn, *CopyBtn, *PasteBtn;
+    QAction *UndoItem, *CutItem, *CopyItem, *PasteItem, *SelectAllItem;
+    QMenu* EditorPopup;
+
+    // Formatting controls.
+    QAction *BoldBtn, *ItalBtn, *UndBtn, *StrikeBtn, *BulletBtn, *LeftBtn, *RightBtn, *CenterBtn;
+    QAction *FontItem, *BoldItem, *ItalicItem, *UnderlineItem, *StrikeItem, *BulletItem, *LeftItem,
+        *CenterItem, *RightItem;
+    QMenu* TextMenu;
+    QComboBox* FontName;
+    QComboBox* FontSize;
+    QComboBox* cbcolor;
     QAction *AddAct, *RemoveAct, *SortIdAct, *SortTitleAct, *PropertiesAct, *PropertiesBtn;
     QAction *FirstAct, *PreviousAct, *NextAct, *LastAct;
     QAction *RulerAct, *StatusBarAct, *ErrorLogAct, *OptionsAct, *AboutAct, *HelpTopicsAct;
@@ -110,6 +126,16 @@ public:
     void Footnotes1Click();
     void FootnoteDialog(int position);
 
+    // Formatting.
+    void SelectionChange();
+    void RichEdit1Change();
+    void RulerIndentChange(QObject* sender, int indentId);
+    void InsertMarkup(const QString& markup);
+    void Font1Click();
+    void Text1Click();
+    void EditorPopupPopup();
+    bool refreshing() const { return m_refreshing; }
+
     // View.
     void Ruler1Click();
     void StatusBar1Click();
@@ -127,6 +153,11 @@ protected:
 
 private:
     void createActions();
+    void createFormatting();
+    void applyStyle(int bit, bool on);
+    void applyAlignment(int alignment);
+    void applyBullet(bool on);
+    void updatePasteButton();
     void createMenus();
     void createToolbars();
     void createLayout();
@@ -141,5 +172,6 @@ private:
     Prompter& m_prompter;
     QString m_dialogDir;
     QList<QAction*> m_recentActions;
-    bool m_loading = false; // editor changes while loading a topic are not edits
+    bool m_loading = false;    // editor changes while loading a topic are not edits
+    bool m_refreshing = false; // the formatting controls follow the selection
 };

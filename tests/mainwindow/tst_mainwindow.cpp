@@ -1,3 +1,4 @@
+#include "controls/anlruler.h"
 #include "document/projectfile.h"
 #include "editing/srichedit.h"
 #include "mainwindow/errorlog.h"
