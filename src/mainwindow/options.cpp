@@ -383,6 +383,15 @@ TOptionsBox::TOptionsBox(Prompter& prompter, const QString& projectFileName, QWi
     layout->addLayout(buttons);
     setMinimumSize(420, 360);
 
+    // The edits with arrows joined their rows after the other controls were
+    // made; the tab order follows the pages as they read.
+    for (const auto& chain :
+         {QList<QWidget*>{compiler, BitBtn1, hhc, BitBtn2, inscolor, choose, inc, ask, warn},
+          QList<QWidget*>{lbTool, AddTool, EditTool, DeleteTool, UpTool, DownTool},
+          QList<QWidget*>{gfname, gfsize, col1, cFocusGrid, OKBtn, CancelBtn}})
+        for (qsizetype i = 1; i < chain.size(); ++i)
+            setTabOrder(chain[i - 1], chain[i]);
+
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(BitBtn1, &QPushButton::clicked, this, &TOptionsBox::BitBtn1Click);

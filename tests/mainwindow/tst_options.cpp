@@ -153,7 +153,6 @@ bool TestOptions::optionsClick(TMainSettings& prefs, QMenu& toolsMenu,
 {
     TOptionsBox box(*m_prompter, QStringLiteral("Untitled"));
     box.load(prefs, prefs.Col0);
-    bool accepted = false;
     QTimer::singleShot(0, this, [&] {
         auto* shown = qobject_cast<TOptionsBox*>(QApplication::activeModalWidget());
         QVERIFY(shown == &box);
@@ -166,8 +165,7 @@ bool TestOptions::optionsClick(TMainSettings& prefs, QMenu& toolsMenu,
     if (!box.store(prefs, {}))
         return false;
     rebuildToolsMenu(&toolsMenu, 9, prefs.ToolList, [](int) {});
-    accepted = true;
-    return accepted;
+    return true;
 }
 
 // ---- Tool entries and the menu ----------------------------------------------
@@ -200,7 +198,7 @@ void TestOptions::toolEntries()
     QFETCH(QString, path);
     QCOMPARE(toolTitle(entry), title);
     QCOMPARE(toolPath(entry), path);
-    if (!entry.isEmpty() && entry.contains(QLatin1Char('|')))
+    if (entry.contains(QLatin1Char('|')))
         QCOMPARE(toolEntry(title, path), entry);
 }
 
