@@ -60,6 +60,7 @@ TMainForm::TMainForm(SettingsStore& settings, Prompter& prompter, QWidget* paren
     createActions();
     createLayout();
     createFormatting();
+    createHtmlCommands();
     createMenus();
     createToolbars();
 
@@ -367,9 +368,7 @@ void TMainForm::createMenus()
     disabled(project, "&Show WinHelp", "Display help file with WinHelp",
              QKeySequence(Qt::CTRL | Qt::Key_F9));
     project->addSeparator();
-    disabled(project, "&Export HTML", "Export HTML files");
-    disabled(project, "Compile &HTML", "Compile html");
-    disabled(project, "Pre&view HTML file", "Show current topic with Html Help");
+    project->addActions({ExportHtmlAct, CompileHtmlAct, PreviewHtmlAct});
     project->addSeparator();
     disabled(project, "&Windows...", "Project Windows", QKeySequence(Qt::CTRL | Qt::Key_W));
     disabled(project, "&Options...", "Project Options", QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -476,9 +475,7 @@ void TMainForm::createToolbars()
     StyleTbar->addActions({LeftBtn, CenterBtn, RightBtn});
 
     HtmlTbar = bar("HtmlTbar", "HTML");
-    disabledButton(HtmlTbar, "exporthtml", "Export Html Files");
-    disabledButton(HtmlTbar, "compilehtml", "Compile Html");
-    disabledButton(HtmlTbar, "previewhtml", "Preview Html File");
+    HtmlTbar->addActions({ExportHtmlAct, CompileHtmlAct, PreviewHtmlAct});
 
     // The View menu's order; the toolbar menu has the same items.
     Toolbars = {MainTbar, ProjectTbar, StyleTbar, TextTbar, FontTbar,
@@ -1096,6 +1093,11 @@ void TMainForm::ErrorLog1Click()
 {
     ErrorBox->setVisible(ErrorBox->isHidden());
     ErrorLogAct->setChecked(ErrorBox->isVisible());
+}
+
+void TMainForm::Options2Click()
+{
+    // The preferences dialog comes with its own change.
 }
 
 void TMainForm::About1Click()

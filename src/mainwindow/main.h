@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 
 class QAction;
 class QLabel;
@@ -136,6 +137,19 @@ public:
     void EditorPopupPopup();
     bool refreshing() const { return m_refreshing; }
 
+    // HTML build.
+    bool ExportBtnClick(); // false when the folder dialog was cancelled
+    void RunWebBtnClick();
+    void ShowHtmlBtnClick();
+    void vHTMLTbarClick();
+    QAction *ExportHtmlAct, *CompileHtmlAct, *PreviewHtmlAct;
+
+    // Preferences.
+    void Options2Click();
+
+    // Opens a file or a URL the way the desktop does (a seam for tests).
+    std::function<bool(const QString& program, const QStringList& arguments)> ShellOpen;
+
     // View.
     void Ruler1Click();
     void StatusBar1Click();
@@ -167,6 +181,11 @@ private:
     void focusEditorOrProperties();
     void fillEmptyEditor();
     void reportError(const QString& message);
+    void createHtmlCommands();
+    bool chooseExportFolder(const QString& startFolder);
+    bool exportHtml();
+    // Shows a compiled help file (at a page) or a single page.
+    void showHtml(const QString& chmPath, const QString& page);
 
     SettingsStore& m_settings;
     Prompter& m_prompter;

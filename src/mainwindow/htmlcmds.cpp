@@ -1,0 +1,209 @@
+// The HTML build's commands: export, compile and preview.
+
+#include "main.h"
+
+#include "html/htmlcompile.h"
+#include "html/htmlpage.h"
+#include "html/htmlproject.h"
+#include "mainwindow/errorlog.h"
+#include "platform/ansicodec.h"
+#include "platform/prompter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTextCursor>
+#include <QToolBar>
+#include <QUrl>
+
+namespace
+{
+
+QIcon icon(const char* name)
+{
+    return QIcon(QStringLiteral(":/icons/") + QLatin1String(name));
+}
+
+// The status bar shows one text while a build runs; the cursor is the
+// hourglass. Both come back however the command ends.
+class BusyState
+{
+public:
+    explicit BusyState(QStatusBar* bar) : m_bar(bar)
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    void show(const QString& text)
+    {
+        m_bar->showMessage(text);
+        m_bar->repaint();
+    }
+    ~BusyState()
+    {
+        m_bar->clearMessage();
+        QApplication::restoreOverrideCursor();
+    }
+
+private:
+    QStatusBar* m_bar;
+};
+
+} // namespace
+
+void TMainForm::createHtmlCommands()
+{
+    auto make = [this](const char* caption, const char* hint, const char* iconName,
+                       const char* buttonHint) {
+        auto* a = new QAction(icon(iconName), QString::fromUtf8(caption), this);
+        a->setStatusTip(QString::fromUtf8(hint));
+        a->setToolTip(QString::fromUtf8(buttonHint));
+        return a;
+    };
+    ExportHtmlAct = make("&Export HTML", "Export HTML files", "exporthtml", "Export Html Files");
+    CompileHtmlAct = make("Compile &HTML", "Compile html", "compilehtml", "Compile Html");
+    PreviewHtmlAct = make("Pre&view HTML file", "Show current topic with Html Help", "previewhtml",
+                          "Preview Html File");
+    connect(ExportHtmlAct, &QAction::triggered, this, &TMainForm::ExportBtnClick);
+    connect(CompileHtmlAct, &QAction::triggered, this, &TMainForm::RunWebBtnClick);
+    connect(PreviewHtmlAct, &QAction::triggered, this, &TMainForm::ShowHtmlBtnClick);
+    ShellOpen = [](const QString& program, const QStringList& arguments) {
+        if (program.isEmpty())
+            return QDesktopServices::openUrl(QUrl::fromLocalFile(arguments.value(0)));
+        return QProcess::startDetached(program, arguments);
+    };
+}
+
+bool TMainForm::chooseExportFolder(const QString& startFolder)
+{
+    const auto folder = m_prompter.chooseFolder(
+        QStringLiteral("Select Directory for exported files:"), startFolder);
+    if (!folder)
+        return false;
+    Doc.SetExportFolder(exportFolderSetting(*folder));
+    return true;
+}
+
+bool TMainForm::ExportBtnClick()
+{
+    if (Doc.FileName == TProjectDocument::Untitled)
+        FileSaveAs(); // the export goes on whatever the outcome
+    const QString start = Doc.HtmlPath.isEmpty() ? QFileInfo(Doc.FileName).absolutePath()
+                                                 : exportFolderPath(Doc.HtmlPath);
+    if (!chooseExportFolder(start))
+        return false;
+    return exportHtml();
+}
+
+bool TMainForm::exportHtml()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    StoreEditorText();
+    // The export's lines start the log, as every build's do.
+    ErrorBox->Clear();
+    HtmlExportOptions options;
+    options.beforeTopic = [](int, int) { QApplication::processEvents(); };
+    const HtmlExportResult result =
+        ExportHtmlProject(Doc, Doc.FileName, exportFolderPath(Doc.HtmlPath), *ErrorBox, options);
+    QApplication::restoreOverrideCursor();
+    if (!result.ok()) {
+        reportError(result.error);
+        return false;
+    }
+    return true;
+}
+
+void TMainForm::RunWebBtnClick()
+{
+    if (!QFileInfo(Prefs.HhcPath).isFile()) {
+        Options2Click();
+        if (!QFileInfo(Prefs.HhcPath).isFile())
+            return;
+    }
+    BusyState busy(statusBar());
+    busy.show(QStringLiteral("Generating Html Files"));
+    ErrorBox->Clear();
+    const QString base = htmlBaseName(Doc.FileName);
+    const auto hhp = [&] {
+        return QDir(exportFolderPath(Doc.HtmlPath)).filePath(base + QStringLiteral(".hhp"));
+    };
+    const bool known = !Doc.HtmlPath.isEmpty() && QFileInfo(hhp()).isFile();
+    if (!(known ? exportHtml() : ExportBtnClick()))
+        return;
+    if (Doc.ShowErrorLog)
+        ErrorBox->show();
+    busy.show(QStringLiteral("Running Html Help Compiler"));
+    const HtmlCompileResult compiled = CompileHtmlProject(Prefs.HhcPath, hhp(), *ErrorBox);
+    ErrorBox->Memo->moveCursor(QTextCursor::Start);
+    ErrorBox->Memo->ensureCursorVisible();
+    if (!Doc.ShowHelp || Doc.CurrentTopic < 0)
+        return;
+    if (compiled.produced)
+        showHtml(compiled.chmPath,
+                 QString::fromLatin1(topicPageName(Doc.Topics.Get(Doc.CurrentTopic)->Number)));
+    else
+        ErrorBox->AddLogLine("    Error - Unable to display help file");
+}
+
+void TMainForm::ShowHtmlBtnClick()
+{
+    if (Doc.CurrentTopic < 0)
+        return;
+    if (Doc.HtmlPath.isEmpty() && !chooseExportFolder(QFileInfo(Doc.FileName).absolutePath()))
+        return;
+    StoreEditorText();
+    ErrorBox->Clear();
+    const QString folder = exportFolderPath(Doc.HtmlPath);
+    HtmlPageSettings settings;
+    settings.exportFolder = folder;
+    if (Doc.FileName != TProjectDocument::Untitled)
+        settings.projectFolder = QFileInfo(Doc.FileName).absolutePath();
+    HtmlPageWriter writer(Doc, settings, *ErrorBox);
+    const QString page = QDir(folder).filePath(
+        QString::fromLatin1(topicPageName(Doc.Topics.Get(Doc.CurrentTopic)->Number)));
+    QString error;
+    try {
+        error = writer.WriteTopicPage(Doc.CurrentTopic, page);
+    } catch (const std::exception& e) {
+        error = QString::fromLocal8Bit(e.what());
+    }
+    if (!error.isEmpty()) {
+        reportError(error);
+        return;
+    }
+    showHtml(QString(), page);
+}
+
+void TMainForm::showHtml(const QString& chmPath, const QString& page)
+{
+#ifdef Q_OS_WIN
+    const QString target = chmPath.isEmpty() ? page : chmPath + QStringLiteral("::/") + page;
+    if (ShellOpen(QStringLiteral("hh.exe"), {target}))
+        return;
+#else
+    if (chmPath.isEmpty()) {
+        // A single page opens in the desktop's browser.
+        if (ShellOpen(QString(), {page}))
+            return;
+    } else {
+        for (const char* viewer : {"xchm", "kchmviewer"}) {
+            const QString program = QStandardPaths::findExecutable(QLatin1String(viewer));
+            if (!program.isEmpty() && ShellOpen(program, {chmPath}))
+                return;
+        }
+    }
+#endif
+    ErrorBox->AddLogLine(
+        "    Error - Unable to display help file " +
+        ansi::encode(QDir::toNativeSeparators(chmPath.isEmpty() ? page : chmPath)));
+}
+
+void TMainForm::vHTMLTbarClick()
+{
+    HtmlTbar->setVisible(HtmlTbar->isHidden());
+}
