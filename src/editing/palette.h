@@ -4,7 +4,8 @@
 #include <QString>
 
 // The 16-colour palette of the colour boxes and of the markup highlight.
-namespace palette {
+namespace palette
+{
 
 constexpr int Count = 16;
 

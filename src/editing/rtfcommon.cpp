@@ -51,6 +51,11 @@ CharAttributes charAttributes(const QTextCharFormat& f, const QFont& defaults)
     return a;
 }
 
+QStringList fontTableEntry(const QTextCharFormat& format)
+{
+    return format.stringProperty(FontTableEntry).split(QLatin1Char('\n'));
+}
+
 QByteArray familyWord(const QString& family, const QTextCharFormat& format)
 {
     struct Known {
@@ -99,7 +104,7 @@ QByteArray familyWord(const QString& family, const QTextCharFormat& format)
         if (lower == QLatin1String(k.name))
             return k.word;
     }
-    const QStringList entry = format.property(FontTableEntry).toStringList();
+    const QStringList entry = fontTableEntry(format);
     if (entry.size() >= 2 && entry[0].compare(family, Qt::CaseInsensitive) == 0 &&
         !entry[1].isEmpty())
         return entry[1].toLatin1();

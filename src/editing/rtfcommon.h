@@ -19,9 +19,11 @@ QFont baseFont();
 inline constexpr qreal TwipsPerPixel = 15;
 
 // A character format property that remembers what a font table said about the
-// run's font: a QStringList of the family name, the family word without its
-// "f" ("swiss", "roman", ...) and the character set ("2" for symbol fonts,
-// else empty). It only counts while the run's family is still that name.
+// run's font: a string of the family name, the family word without its "f"
+// ("swiss", "roman", ...) and the character set ("2" for symbol fonts, else
+// empty), separated by line feeds. It only counts while the run's family is
+// still that name. (A string rather than a list: Qt tells formats apart by a
+// hash that sees no difference between two lists.)
 inline constexpr int FontTableEntry = QTextFormat::UserProperty + 0x5152;
 
 // A run's formatting as the editor sees it: what the format says, and for
@@ -41,5 +43,8 @@ CharAttributes charAttributes(const QTextCharFormat& format, const QFont& defaul
 // The family word for a font (without the leading "\f"): well-known names
 // first, then what a font table said, then the style hint, else "nil".
 QByteArray familyWord(const QString& family, const QTextCharFormat& format);
+
+// The three parts of FontTableEntry; empty when the format has none.
+QStringList fontTableEntry(const QTextCharFormat& format);
 
 } // namespace rtf

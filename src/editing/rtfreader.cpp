@@ -22,9 +22,10 @@ namespace
 // Groups nested deeper than this share their parent's state: enough for any
 // real document, and it keeps a hostile one from growing the stack.
 constexpr int kMaxDepth = 256;
-// Entries of the font, colour and list tables kept; more are read and ignored.
-constexpr int kMaxTableEntries = 4096;
+// The tables need no limit of their own: every entry costs input bytes, so
+// they grow with the input, and a cut table would lose what the writer wrote.
 constexpr int kMaxTwips = 31680; // 22 inches
+constexpr int kMaxListItems = 64;
 
 // ---------------------------------------------------------------- the words
 
@@ -436,6 +437,7 @@ private:
     bool m_lastClosed = false;
     bool m_bullet = false;       // the open paragraph is a bullet item
     QTextList* m_list = nullptr; // the list the previous paragraph belongs to
+    int m_listItems = 0;         // paragraphs in m_list
     bool m_previousBullet = false;
     QString m_listText; // \pntext or \listtext of the coming paragraph
     CharProps m_listTextProps;
@@ -470,8 +472,7 @@ void Reader::popGroup()
 
 void Reader::endFontEntry()
 {
-    if (m_fontNumber >= 0 &&
-        (m_fonts.size() < kMaxTableEntries || m_fonts.contains(m_fontNumber))) {
+    if (m_fontNumber >= 0) {
         QString name = ansi::decode(m_fontName).trimmed();
         m_fonts.insert(m_fontNumber, {name, m_fontWord, m_fontCharset});
     }
@@ -545,13 +546,14 @@ const QTextCharFormat& Reader::charFormat(const CharProps& props)
             hint = QFont::Decorative;
         if (hint != QFont::AnyStyle)
             f.setFontStyleHint(hint);
-        f.setProperty(
-            FontTableEntry,
-            QStringList{font->name, w, font->charset == 2 ? QStringLiteral("2") : QString()});
+        f.setProperty(FontTableEntry, font->name + QLatin1Char('\n') + w + QLatin1Char('\n') +
+                                          (font->charset == 2 ? QStringLiteral("2") : QString()));
     } else {
         f.setFontFamilies({BaseFamily});
         f.setFontStyleHint(QFont::SansSerif);
     }
+    // The single family as well: Qt hashes formats by it, not by the list.
+    f.setProperty(QTextFormat::FontFamily, f.fontFamilies().toStringList().value(0));
     f.setFontPointSize(props.halfPoints / 2.0);
     f.setFontWeight(props.bold ? QFont::Bold : QFont::Normal);
     f.setFontItalic(props.italic);
@@ -625,9 +627,13 @@ void Reader::closeParagraph()
     m_cursor.setBlockFormat(blockFormat(st().para));
     m_cursor.setBlockCharFormat(charFormat(st().chr));
     if (m_bullet) {
-        if (m_list && m_previousBullet) {
+        // Qt touches every item of a list when one is added, so a long run of
+        // items is spread over several lists (they look and write the same).
+        if (m_list && m_previousBullet && m_listItems < kMaxListItems) {
             m_list->add(m_cursor.block());
+            ++m_listItems;
         } else {
+            m_listItems = 1;
             QTextListFormat lf;
             lf.setStyle(QTextListFormat::ListDisc);
             // The paragraph's own indents place the text, as they do in the
@@ -715,10 +721,8 @@ void Reader::textRun(const char* p, qsizetype n)
         for (qsizetype i = 0; i < n; ++i) {
             if (p[i] != ';')
                 continue;
-            if (m_colors.size() < size_t(kMaxTableEntries)) {
-                m_colors.push_back(qRgb(m_red, m_green, m_blue));
-                m_colorSet.push_back(m_colorAny);
-            }
+            m_colors.push_back(qRgb(m_red, m_green, m_blue));
+            m_colorSet.push_back(m_colorAny);
             m_red = m_green = m_blue = 0;
             m_colorAny = false;
         }
@@ -873,8 +877,7 @@ void Reader::controlWord(std::string_view name, bool hasParam, int param, bool s
             }
             return;
         case W::ListId:
-            if (m_lists.size() < kMaxTableEntries)
-                m_lists.insert(param, m_listBeingRead);
+            m_lists.insert(param, m_listBeingRead);
             return;
         default:
             return;
@@ -885,8 +888,7 @@ void Reader::controlWord(std::string_view name, bool hasParam, int param, bool s
             m_overrideListId = param;
             return;
         case W::Ls:
-            if (m_overrides.size() < kMaxTableEntries)
-                m_overrides.insert(param, m_overrideListId);
+            m_overrides.insert(param, m_overrideListId);
             return;
         default:
             return;
@@ -1216,10 +1218,15 @@ void readInto(QByteArrayView data, QTextDocument* doc, bool* closed)
     doc->setUndoRedoEnabled(false);
     prepare(doc);
     Reader reader(doc);
+    // One edit block: the cursor then skips laying out the paragraph after
+    // every insertion, which would make long paragraphs quadratic.
+    QTextCursor block(doc);
+    block.beginEditBlock();
     if (isRtf(data))
         reader.readRtf(data);
     else
         reader.readPlain(data);
+    block.endEditBlock();
     if (closed)
         *closed = reader.lastParagraphClosed();
     doc->setUndoRedoEnabled(undo);
