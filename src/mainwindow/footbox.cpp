@@ -73,7 +73,6 @@ TFootBox::TFootBox(Prompter& prompter, QWidget* parent) : QDialog(parent), m_pro
     layout->addWidget(frame);
     layout->addWidget(Buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    setMinimumWidth(380);
 
     connect(id1, &QLineEdit::textChanged, this, &TFootBox::id1Change);
     connect(anchor1, &QLineEdit::textChanged, this, &TFootBox::anchor1Change);

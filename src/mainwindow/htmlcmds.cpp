@@ -7,11 +7,11 @@
 #include "html/htmlproject.h"
 #include "mainwindow/errorlog.h"
 #include "platform/ansicodec.h"
+#include "platform/process.h"
 #include "platform/prompter.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -20,7 +20,6 @@
 #include <QStatusBar>
 #include <QTextCursor>
 #include <QToolBar>
-#include <QUrl>
 
 namespace
 {
@@ -74,7 +73,7 @@ void TMainForm::createHtmlCommands()
     connect(PreviewHtmlAct, &QAction::triggered, this, &TMainForm::ShowHtmlBtnClick);
     ShellOpen = [](const QString& program, const QStringList& arguments) {
         if (program.isEmpty())
-            return QDesktopServices::openUrl(QUrl::fromLocalFile(arguments.value(0)));
+            return ::ShellOpen(arguments.value(0));
         return QProcess::startDetached(program, arguments);
     };
 }

@@ -5,6 +5,7 @@
 #include "mainwindow/about.h"
 #include "mainwindow/errorlog.h"
 #include "mainwindow/footbox.h"
+#include "mainwindow/options.h"
 #include "mainwindow/propgrid.h"
 #include "mainwindow/toolbarlayout.h"
 #include "mainwindow/topicgrid.h"
@@ -87,6 +88,7 @@ TMainForm::TMainForm(SettingsStore& settings, Prompter& prompter, QWidget* paren
     Prefs.read(m_settings);
     Recent.read(m_settings);
     applySettings();
+    rebuildTools();
     m_dialogDir = Recent.files().isEmpty() ? QCoreApplication::applicationDirPath()
                                            : QFileInfo(Recent.files().first()).absolutePath();
     rebuildRecentMenu();
@@ -206,7 +208,8 @@ void TMainForm::createActions()
     StatusBarAct->setCheckable(true);
     ErrorLogAct = make("&Error Log", "Hide or show Error log", nullptr, QKeySequence(Qt::Key_F12));
     ErrorLogAct->setCheckable(true);
-    OptionsAct = later(make("&Options...", "Quillory Options"));
+    OptionsAct = make("&Options...", "Quillory Options");
+    connect(OptionsAct, &QAction::triggered, this, &TMainForm::Options2Click);
     HelpTopicsAct = later(make("&Help Topics", "Help contents"));
     AboutAct = make("&About...", "About Quillory");
     connect(RulerAct, &QAction::triggered, this, &TMainForm::Ruler1Click);
@@ -351,7 +354,8 @@ void TMainForm::createMenus()
     TextMenu->addActions({LeftItem, CenterItem, RightItem});
     connect(TextMenu, &QMenu::aboutToShow, this, &TMainForm::Text1Click);
 
-    QMenu* tools = menuBar()->addMenu(QStringLiteral("T&ools"));
+    ToolsMenu = menuBar()->addMenu(QStringLiteral("T&ools"));
+    QMenu* tools = ToolsMenu;
     disabled(tools, "&Link...", "Create a link", QKeySequence(Qt::CTRL | Qt::Key_L));
     disabled(tools, "&Image...", "Insert an image", QKeySequence(Qt::CTRL | Qt::Key_G));
     disabled(tools, "&Button...", "Insert a button");
@@ -1097,7 +1101,24 @@ void TMainForm::ErrorLog1Click()
 
 void TMainForm::Options2Click()
 {
-    // The preferences dialog comes with its own change.
+    TOptionsBox box(m_prompter, Doc.FileName, this);
+    box.load(Prefs, grid->idColumnWidth());
+    if (box.exec() != QDialog::Accepted)
+        return;
+    if (!box.store(Prefs, [this](const QString& name, int size) { ApplyGridFont(name, size); }))
+        return; // reported; what was stored before the column width stays
+    grid->setIdColumnWidth(Prefs.Col0);
+    rebuildTools();
+    PrefsAccepted = true;
+}
+
+void TMainForm::rebuildTools()
+{
+    // The nine fixed items stay; the user's tools follow them.
+    rebuildToolsMenu(ToolsMenu, 9, Prefs.ToolList, [this](int i) {
+        if (i >= 0 && i < Prefs.ToolList.size())
+            ShellOpen(QString(), {toolPath(Prefs.ToolList[i])});
+    });
 }
 
 void TMainForm::About1Click()

@@ -63,6 +63,7 @@ public:
     QToolBar *MainTbar, *ProjectTbar, *StyleTbar, *TextTbar, *FontTbar, *HelpTbar, *TopicTbar,
         *NavTbar, *HtmlTbar;
     QMenu* FileMenu;
+    QMenu* ToolsMenu;
     QMenu* ToolbarsMenu;
     QMenu* TbarPopup;
     QMenu* GridPopup;
@@ -182,6 +183,7 @@ private:
     void fillEmptyEditor();
     void reportError(const QString& message);
     void createHtmlCommands();
+    void rebuildTools();
     bool chooseExportFolder(const QString& startFolder);
     bool exportHtml();
     // Shows a compiled help file (at a page) or a single page.

@@ -3,6 +3,7 @@
 #include "editing/srichedit.h"
 #include "mainwindow/errorlog.h"
 #include "mainwindow/main.h"
+#include "mainwindow/options.h"
 #include "mainwindow/topicgrid.h"
 #include "scriptedprompter.h"
 
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 
 namespace
@@ -93,6 +95,7 @@ private Q_SLOTS:
     void gridFontSetsRowHeight();
     void gridKeysAndMouse();
     void hintsInStatusBar();
+    void preferencesAndToolsMenu();
 
 private:
     std::unique_ptr<TMainForm> makeForm(const QStringList& args = {});
@@ -621,6 +624,39 @@ void TestMainWindow::hintsInStatusBar()
     // Menu items carry their hints.
     QCOMPARE(form->FileSaveAsAct->statusTip(), QStringLiteral("Save project as..."));
     QCOMPARE(form->ErrorLogAct->shortcut(), QKeySequence(Qt::Key_F12));
+}
+
+void TestMainWindow::preferencesAndToolsMenu()
+{
+    m_settings->store().setValue(QStringLiteral("Tools/F0"), QStringLiteral("Editor|/bin/true"));
+    auto form = makeForm();
+    QStringList items;
+    for (QAction* a : form->ToolsMenu->actions())
+        items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    QCOMPARE(items.mid(8), QStringList({"&Contents Editor...", "-", "Editor"}));
+
+    // Cancel changes nothing; OK marks the preferences for writing at exit.
+    auto answer = [this](bool ok, const QString& hhc = QString()) {
+        QTimer::singleShot(0, this, [ok, hhc] {
+            auto* box = qobject_cast<TOptionsBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            if (!hhc.isEmpty())
+                box->hhc->setText(hhc);
+            ok ? box->accept() : box->reject();
+        });
+    };
+    answer(false);
+    form->Options2Click();
+    QVERIFY(!form->PrefsAccepted);
+    answer(true, QStringLiteral("/opt/hhc/hhc"));
+    form->Options2Click();
+    QVERIFY(form->PrefsAccepted);
+    QCOMPARE(form->Prefs.HhcPath, QStringLiteral("/opt/hhc/hhc"));
+
+    // Compiling without a compiler asks for one; still none: nothing happens.
+    answer(false);
+    form->RunWebBtnClick();
+    QVERIFY(form->ErrorBox->lines() == QStringList{QStringLiteral("No message")});
 }
 
 QTEST_MAIN(TestMainWindow)
