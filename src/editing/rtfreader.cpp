@@ -10,6 +10,7 @@
 #include <QTextDocumentFragment>
 #include <QTextList>
 #include <array>
+#include <bitset>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -348,6 +349,17 @@ const std::array<char16_t, 256>& codePage()
         return t;
     }();
     return table;
+}
+
+bool inCodePage(char16_t c)
+{
+    static const std::bitset<65536> held = [] {
+        std::bitset<65536> b;
+        for (const char16_t u : codePage())
+            b.set(u);
+        return b;
+    }();
+    return held.test(c);
 }
 
 bool isLetter(char c)
@@ -984,7 +996,9 @@ void Reader::bodyWord(const WordInfo& info, bool hasParam, int param)
         break;
     case W::U: {
         const char16_t c = char16_t(param < 0 ? param + 65536 : param);
-        text(c);
+        // The text is held in the code page: what it cannot hold shows as
+        // the "?" it will be stored as.
+        text(inCodePage(c) ? c : u'?');
         m_ucSkip = s.uc;
         break;
     }

@@ -197,7 +197,7 @@ void TestRtf::readAndWrite_data()
         << QString::fromUtf8(
                "<qj>{Verdana 16 b}Title{Verdana 16} plain {Verdana 16 i}italic{Verdana 16} "
                "{Verdana "
-               "16 ul}u{Verdana 16 strike}s{Verdana 16} café €你{Verdana 16 #ff0000}red\n"
+               "16 ul}u{Verdana 16 strike}s{Verdana 16} café €?{Verdana 16 #ff0000}red\n"
                "<fi-360 li720 bullet>{Times New Roman 12}bullet\n"
                "<fi-360 li720>{Times New Roman 12}1.\tnumber\n"
                "{Times New Roman 12}picendlink\n"
@@ -429,8 +429,8 @@ void TestRtf::hostileInput_data()
     QTest::newRow("huge bin") << QByteArray("{\\rtf1 a\\bin99999999999 xyz}") << "a";
     QTest::newRow("huge numbers")
         << QByteArray("{\\rtf1\\fs999999999999\\li-99999999999\\cf88888888\\f77777777 a}") << "a";
-    QTest::newRow("negative u") << QByteArray("{\\rtf1 \\u-4064?x}")
-                                << QString::fromUtf8("\uf020x");
+    QTest::newRow("negative u outside the code page")
+        << QByteArray("{\\rtf1 \\u-4064?x\\u8482\\'99}") << QString::fromUtf8("?x\u2122");
     QTest::newRow("uc skips words")
         << QByteArray("{\\rtf1\\uc3 \\u233\\'41\\tab B C}") << QString::fromUtf8("\u00e9 C");
     QTest::newRow("cut header") << QByteArray("{\\rtf") << "";
