@@ -386,15 +386,28 @@ void TSRichEdit::setParagraphBullet(bool on)
 {
     QTextCursor c = textCursor();
     c.beginEditBlock();
+    const QTextBlock last = document()->findBlock(c.selectionEnd());
     if (on) {
-        if (!paragraphBullet() || c.hasSelection()) {
-            QTextListFormat lf;
-            lf.setStyle(QTextListFormat::ListDisc);
-            lf.setIndent(0); // the paragraph's indents place the text, as in the file
-            c.createList(lf);
+        QTextListFormat lf;
+        lf.setStyle(QTextListFormat::ListDisc);
+        lf.setIndent(0); // the paragraph's indents place the text, as in the file
+        // Qt touches every item of a list when one is added: at most 64 a list.
+        QTextList* list = nullptr;
+        int items = 0;
+        for (QTextBlock b = document()->findBlock(c.selectionStart()); b.isValid(); b = b.next()) {
+            if (b.textList()) {
+                list = nullptr;
+            } else if (list && items < 64) {
+                list->add(b);
+                ++items;
+            } else {
+                list = QTextCursor(b).createList(lf);
+                items = 1;
+            }
+            if (b == last)
+                break;
         }
     } else {
-        const QTextBlock last = document()->findBlock(c.selectionEnd());
         for (QTextBlock b = document()->findBlock(c.selectionStart()); b.isValid(); b = b.next()) {
             if (QTextList* list = b.textList()) {
                 list->remove(b);
