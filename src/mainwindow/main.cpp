@@ -62,6 +62,7 @@ TMainForm::TMainForm(SettingsStore& settings, Prompter& prompter, QWidget* paren
     createLayout();
     createFormatting();
     createHtmlCommands();
+    createWinHelpCommands();
     createMenus();
     createToolbars();
 
@@ -368,9 +369,7 @@ void TMainForm::createMenus()
     disabled(tools, "&Contents Editor...", "Contents File Editor", QKeySequence(Qt::Key_F6));
 
     QMenu* project = menuBar()->addMenu(QStringLiteral("&Project"));
-    disabled(project, "&Compile WinHelp", "Compile current project", QKeySequence(Qt::Key_F9));
-    disabled(project, "&Show WinHelp", "Display help file with WinHelp",
-             QKeySequence(Qt::CTRL | Qt::Key_F9));
+    project->addActions({CompileAct, ShowHelpAct});
     project->addSeparator();
     project->addActions({ExportHtmlAct, CompileHtmlAct, PreviewHtmlAct});
     project->addSeparator();
@@ -462,8 +461,7 @@ void TMainForm::createToolbars()
     disabledButton(ProjectTbar, "windows", "Windows");
     disabledButton(ProjectTbar, "contents", "Contents Editor");
     ProjectTbar->addSeparator();
-    disabledButton(ProjectTbar, "showhelp", "Show Help File");
-    disabledButton(ProjectTbar, "compile", "Compile");
+    ProjectTbar->addActions({ShowHelpAct, CompileAct});
 
     NavTbar = bar("NavTbar", "Navigation");
     NavTbar->addActions({FirstAct, PreviousAct, NextAct, LastAct});

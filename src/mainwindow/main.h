@@ -138,6 +138,11 @@ public:
     void EditorPopupPopup();
     bool refreshing() const { return m_refreshing; }
 
+    // WinHelp build.
+    void Compile();
+    void ShowBtn1Click();
+    QAction *CompileAct, *ShowHelpAct;
+
     // HTML build.
     bool ExportBtnClick(); // false when the folder dialog was cancelled
     void RunWebBtnClick();
@@ -183,6 +188,7 @@ private:
     void fillEmptyEditor();
     void reportError(const QString& message);
     void createHtmlCommands();
+    void createWinHelpCommands();
     void rebuildTools();
     bool chooseExportFolder(const QString& startFolder);
     bool exportHtml();

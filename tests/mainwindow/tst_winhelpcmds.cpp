@@ -1,0 +1,121 @@
+#include "mainwindow/errorlog.h"
+#include "mainwindow/main.h"
+#include "platform/process.h"
+#include "scriptedprompter.h"
+#include "standins.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+class TestWinHelpCommands : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void compileRunsTheCompiler();
+    void compileStartConditions();
+    void showHelpFileBeeps();
+
+private:
+    std::unique_ptr<TempSettings> m_settings;
+    std::unique_ptr<ScriptedPrompter> m_prompter;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TMainForm> m_form;
+    QByteArray m_oldTmp;
+};
+
+void TestWinHelpCommands::init()
+{
+    m_settings = std::make_unique<TempSettings>();
+    m_prompter = std::make_unique<ScriptedPrompter>();
+    m_dir = std::make_unique<QTemporaryDir>();
+    // The build's temporary files go to a folder of the test's own.
+    QDir(m_dir->path()).mkdir(QStringLiteral("temp"));
+    m_oldTmp = qgetenv("TMP");
+    qputenv("TMP", QFile::encodeName(m_dir->filePath(QStringLiteral("temp"))));
+    m_form = std::make_unique<TMainForm>(m_settings->store(), *m_prompter);
+    m_form->show();
+}
+
+void TestWinHelpCommands::cleanup()
+{
+    m_form.reset();
+    qputenv("TMP", m_oldTmp);
+    QVERIFY2(m_prompter->allAnswered(), "a scripted answer was not asked for");
+}
+
+void TestWinHelpCommands::compileRunsTheCompiler()
+{
+    const QString compiler = writeStandInHelpCompiler(m_dir->path());
+    if (compiler.isEmpty())
+        QSKIP("the stand-in compiler is a shell script");
+    QDir dir(m_dir->path());
+    QVERIFY(QFile::copy(QStringLiteral(QUILLORY_EXAMPLES "/guide.qlp"),
+                        dir.filePath(QStringLiteral("guide.qlp"))));
+    m_form->FormShow({dir.filePath(QStringLiteral("guide.qlp"))});
+    m_form->Prefs.CompilerPath = compiler;
+    m_form->Doc.HelpFile = ShortText();
+    m_form->Doc.ShowHelp = false;
+    m_form->CompileAct->trigger();
+
+    const QStringList log = m_form->ErrorBox->lines();
+    QCOMPARE(log.value(0), QStringLiteral("guide.qlp"));
+    const qsizetype hyphens = log.indexOf(QString(55, QLatin1Char('-')));
+    QVERIFY(hyphens > 0);
+    QVERIFY(log.value(hyphens + 1).startsWith(QStringLiteral("Compiling qlry")));
+    QCOMPARE(log.value(hyphens + 2), QDir::cleanPath(m_dir->path())); // run in the project's folder
+    QCOMPARE(log.value(hyphens + 3), QStringLiteral("Topics: 11"));
+    // The help file was made; the temporary files are gone; the default help
+    // file name stays in the project.
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("guide.hlp"))));
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("temp"))).entryList(QDir::Files), QStringList());
+    QCOMPARE(dir.entryList({QStringLiteral("*.hpj")}, QDir::Files), QStringList());
+    QCOMPARE(m_form->Doc.HelpFile.bytes(), QByteArray(".\\guide.hlp"));
+    QVERIFY(!m_form->ErrorBox->isVisible() || m_form->Doc.ShowErrorLog);
+    QVERIFY(m_form->statusBar()->currentMessage().isEmpty());
+}
+
+void TestWinHelpCommands::compileStartConditions()
+{
+    // A project never saved is offered Save As first; the build then needs a
+    // compiler, and asks for one through the preferences when there is none.
+    m_form->FormShow({});
+    m_form->Doc.Topics.Get(0)->Text = "{\\rtf1 x}\r\n";
+    m_form->ShowTopic(0);
+    m_form->Prefs.CompilerPath = m_dir->filePath(QStringLiteral("nothing/HCRTF.EXE"));
+    m_prompter->answerSaveFile(std::nullopt);
+    QTimer::singleShot(0, this, [] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            QMetaObject::invokeMethod(box, "reject");
+    });
+    m_form->Compile();
+    QCOMPARE(m_prompter->asked(), QStringList{QStringLiteral("save: Save Project As...")});
+    QCOMPARE(m_form->ErrorBox->lines(), QStringList{QStringLiteral("No message")});
+
+    // A compiler of another name is not run.
+    const QString other = m_dir->filePath(QStringLiteral("hc31.exe"));
+    QFile f(other);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    m_form->Prefs.CompilerPath = other;
+    m_prompter->answerSaveFile(std::nullopt);
+    m_form->Compile();
+    QCOMPARE(m_form->ErrorBox->lines(), QStringList{QStringLiteral("No message")});
+}
+
+void TestWinHelpCommands::showHelpFileBeeps()
+{
+    m_form->FormShow({});
+    m_prompter->expectBeep();
+    m_form->ShowHelpAct->trigger(); // never saved
+    QVERIFY(m_prompter->allAnswered());
+}
+
+QTEST_MAIN(TestWinHelpCommands)
+#include "tst_winhelpcmds.moc"
