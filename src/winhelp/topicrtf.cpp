@@ -84,23 +84,18 @@ bool holds(QByteArrayView line, std::string_view text)
 // pattern. Searching from the start after every change would cost time
 // quadratic in the line; since the text before a change stays as it was, the
 // search resumes where the change could have completed a new occurrence: at
-// the change less the pattern's length. Where inserted text that holds the
-// pattern could be found again for ever (`Nested::Skip`: a replacement, or a
-// context string, from outside the line), the search resumes after it; a
-// marker that only passes on text of the line itself (`Nested::Handle`) uses
-// up one marker each time, so nested ones are handled as the search from the
-// start would.
+// the change less the pattern's length. Inserted text that holds the pattern
+// itself (a context string holding "[href=", a link target holding "[link=")
+// is not searched again: the search from the start could go on for ever, or
+// at least re-read the rest of the line once for every nested marker.
 //
 // The text is the finished part `m_out` followed by the untouched rest of
 // the source from `m_pos`.
 class LineRewriter
 {
 public:
-    enum class Nested { Skip, Handle };
-
-    LineRewriter(const QByteArray& line, QByteArrayView pattern, bool ignoreCase,
-                 Nested nested = Nested::Skip)
-        : m_src(line), m_pattern(pattern), m_ignoreCase(ignoreCase), m_nested(nested)
+    LineRewriter(const QByteArray& line, QByteArrayView pattern, bool ignoreCase)
+        : m_src(line), m_pattern(pattern), m_ignoreCase(ignoreCase)
     {
     }
 
@@ -141,9 +136,8 @@ public:
         m_out.append(replacement);
         const qsizetype afterInsert = m_out.size();
         m_out.append(tail);
-        m_from = m_nested == Nested::Skip && holdsPattern(replacement)
-                     ? afterInsert
-                     : std::max<qsizetype>(0, m_at - m_pattern.size() + 1);
+        m_from = holdsPattern(replacement) ? afterInsert
+                                           : std::max<qsizetype>(0, m_at - m_pattern.size() + 1);
         m_changed = true;
     }
 
@@ -222,7 +216,6 @@ private:
     const QByteArray m_src;
     const QByteArrayView m_pattern;
     const bool m_ignoreCase;
-    const Nested m_nested;
     QByteArray m_out;
     qsizetype m_pos = 0;  // start of the untouched rest in m_src
     qsizetype m_from = 0; // where the next search begins
@@ -347,7 +340,7 @@ void translateTopicLinks(QByteArray& line, const TopicLookup& topics, LogSink& l
 
 void translateGeneralLinks(QByteArray& line)
 {
-    LineRewriter rw(line, "[LINK=", true, LineRewriter::Nested::Handle);
+    LineRewriter rw(line, "[LINK=", true);
     while (rw.next()) {
         qsizetype i = 6;
         QByteArray modifier;
@@ -365,7 +358,7 @@ void translateGeneralLinks(QByteArray& line)
 
 void translateAnchors(QByteArray& line)
 {
-    LineRewriter rw(line, "[#=", false, LineRewriter::Nested::Handle);
+    LineRewriter rw(line, "[#=", false);
     while (rw.next()) {
         qsizetype i = 3;
         QByteArray name;
@@ -376,23 +369,43 @@ void translateAnchors(QByteArray& line)
     line = rw.result();
 }
 
-// Each reference "<word><from>" not followed by a further digit becomes
-// "<word>~<to>"; the tilde keeps it from being renumbered again by the
-// entries that follow.
-void renumber(QByteArray& line, QByteArrayView word, qint64 from, int to)
+// New numbers of one topic's fonts or colours, by the old number as the
+// text writes it.
+using Renumbering = QHash<QByteArray, int>;
+
+// Each reference "<word><old>" (the whole digit run) that the renumbering
+// names becomes "<word>~<new>". Renumbering entry by entry, each reference
+// marked with the tilde once renumbered, gives the same text; one pass over
+// each line does not depend on the size of the table.
+void renumber(QByteArrayList& block, std::string_view word, const Renumbering& numbers)
 {
-    const QByteArray pattern = word.toByteArray() + QByteArray::number(from);
-    if (!holds(line, std::string_view(pattern.constData(), size_t(pattern.size()))))
+    if (numbers.isEmpty())
         return;
-    const QByteArray replacement = word.toByteArray() + '~' + QByteArray::number(to);
-    LineRewriter rw(line, pattern, false);
-    while (rw.next()) {
-        if (rw.has(pattern.size()) && isDigit(rw.at(pattern.size())))
-            rw.skip();
-        else
-            rw.replace(pattern.size(), replacement);
+    for (QByteArray& line : block) {
+        qsizetype pos = find(line, word);
+        if (pos < 0)
+            continue;
+        QByteArray out;
+        qsizetype copied = 0;
+        for (; pos >= 0; pos = find(line, word, pos)) {
+            const qsizetype digits = pos + qsizetype(word.size());
+            qsizetype end = digits;
+            while (end < line.size() && isDigit(line[end]))
+                ++end;
+            const auto it = end > digits ? numbers.constFind(line.sliced(digits, end - digits))
+                                         : numbers.constEnd();
+            if (it != numbers.constEnd()) {
+                out.append(line.constData() + copied, digits - copied);
+                out.append('~').append(QByteArray::number(*it));
+                copied = end;
+            }
+            pos = std::max(end, pos + 1);
+        }
+        if (copied > 0) {
+            out.append(line.constData() + copied, line.size() - copied);
+            line = std::move(out);
+        }
     }
-    line = rw.result();
 }
 
 struct FontEntry {
@@ -489,25 +502,30 @@ private:
     QHash<QByteArray, int> m_index;
 };
 
+// An entry that is new to the merged table, or found there under another
+// number, renumbers the topic's references; the first such entry of a number
+// takes them all.
 void mergeFonts(QByteArrayView entries, MergedTable& merged, QByteArrayList& block)
 {
+    Renumbering numbers;
     for (const FontEntry& entry : parseFonts(entries)) {
         int k = merged.indexOf(entry.key);
         if (k < 0)
             k = merged.append(entry.key);
         else if (k == entry.number)
             continue;
-        if (entry.number < 0)
-            continue;
-        // A font word ends at any non-digit, a blank too ("\f2 C:"), not
-        // only at the backslash of the next word.
-        for (QByteArray& line : block)
-            renumber(line, "\\f", entry.number, k);
+        if (const QByteArray old = QByteArray::number(entry.number);
+            entry.number >= 0 && !numbers.contains(old))
+            numbers.insert(old, k);
     }
+    // A font word ends at any non-digit, a blank too ("\f2 C:"), not only at
+    // the backslash of the next word.
+    renumber(block, "\\f", numbers);
 }
 
 void mergeColours(QByteArrayView entries, MergedTable& merged, QByteArrayList& block)
 {
+    Renumbering numbers;
     const QByteArrayList colours = parseColours(entries);
     for (int p = 0; p < colours.size(); ++p) {
         int k = merged.indexOf(colours[p]);
@@ -515,9 +533,10 @@ void mergeColours(QByteArrayView entries, MergedTable& merged, QByteArrayList& b
             k = merged.append(colours[p]);
         else if (k == p)
             continue;
-        for (QByteArray& line : block)
-            renumber(line, "\\cf", p, k);
+        if (const QByteArray old = QByteArray::number(p); !numbers.contains(old))
+            numbers.insert(old, k);
     }
+    renumber(block, "\\cf", numbers);
 }
 
 QByteArray footnote(const char* opening, const ShortText& value)

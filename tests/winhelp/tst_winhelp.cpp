@@ -416,16 +416,17 @@ void TestWinHelp::hotspots_data()
     QTest::newRow("markup completed by a deletion")
         << QByteArray("[HR[href=99]EF=12]") << QByteArray("{\\v printing}")
         << QByteArrayList{"    Topic ID 99 not found."};
-    // A context string holding the markup that names it is not read again.
+    // Inserted text holding the markup it came from is not read again: a
+    // context string that names its own topic would be inserted for ever.
     QTest::newRow("context string holding its own markup")
         << QByteArray("[href=40] and [href=12]")
         << QByteArray("{\\v loop[href=40]} and {\\v printing}") << none;
-    // Nested markup of the line itself is translated as a search from the
-    // start finds it, up to the end of the line where no "]" follows.
-    QTest::newRow("link holding link markup")
-        << QByteArray("[link=[LINK=x] [link=y]") << QByteArray("{\\v {\\v x} {\\v y}}") << none;
-    QTest::newRow("anchor holding anchor markup")
-        << QByteArray("[#=a[#=b]c]") << QByteArray("#{\\footnote a#{\\footnote b}c}") << none;
+    QTest::newRow("link target holding link markup")
+        << QByteArray("[link=[LINK=x] [link=y]") << QByteArray("{\\v [LINK=x} {\\v y}") << none;
+    QTest::newRow("unclosed links to the end of the line")
+        << QByteArray("a[link=[link=[link=") << QByteArray("a{\\v [link=[link=}") << none;
+    QTest::newRow("anchor name holding anchor markup")
+        << QByteArray("[#=a[#=b]c]") << QByteArray("#{\\footnote a[#=b}c]") << none;
 }
 
 void TestWinHelp::hotspots()
