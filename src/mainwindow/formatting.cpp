@@ -350,26 +350,11 @@ void TMainForm::SelectionChange()
     // The Text menu's checks follow as well, so that its shortcuts toggle
     // from the selection's state even when the menu was not opened.
     Text1Click();
-    const int style = RichEdit1->selectionStyle();
-    BoldBtn->setChecked(style & TSRichEdit::fsBold);
-    ItalBtn->setChecked(style & TSRichEdit::fsItalic);
-    UndBtn->setChecked(style & TSRichEdit::fsUnderline);
-    StrikeBtn->setChecked(style & TSRichEdit::fsStrikeOut);
+    checkSelectionState(
+        {BoldBtn, ItalBtn, UndBtn, StrikeBtn, BulletBtn, LeftBtn, RightBtn, CenterBtn});
     cbcolor->setCurrentIndex(palette::indexOf(RichEdit1->selectionColor()));
-    BulletBtn->setChecked(RichEdit1->paragraphBullet());
     FontSize->setCurrentIndex(FontSize->findText(QString::number(RichEdit1->selectionSize())));
     FontName->setCurrentIndex(FontName->findText(RichEdit1->selectionFontName()));
-    switch (RichEdit1->paragraphAlignment()) {
-    case TSRichEdit::taRightJustify:
-        RightBtn->setChecked(true);
-        break;
-    case TSRichEdit::taCenter:
-        CenterBtn->setChecked(true);
-        break;
-    default:
-        LeftBtn->setChecked(true);
-        break;
-    }
     StatusPanel[0]->setText(
         QStringLiteral("%1: %2").arg(RichEdit1->CurrentLine()).arg(RichEdit1->CurrentColumn()));
     const bool selected = RichEdit1->textCursor().hasSelection();
@@ -438,21 +423,28 @@ void TMainForm::Font1Click()
 
 void TMainForm::Text1Click()
 {
+    checkSelectionState({BoldItem, ItalicItem, UnderlineItem, StrikeItem, BulletItem, LeftItem,
+                         RightItem, CenterItem});
+}
+
+void TMainForm::checkSelectionState(const std::array<QAction*, 8>& controls)
+{
+    const auto [bold, italic, underline, strike, bullet, left, right, center] = controls;
     const int style = RichEdit1->selectionStyle();
-    BoldItem->setChecked(style & TSRichEdit::fsBold);
-    ItalicItem->setChecked(style & TSRichEdit::fsItalic);
-    UnderlineItem->setChecked(style & TSRichEdit::fsUnderline);
-    StrikeItem->setChecked(style & TSRichEdit::fsStrikeOut);
-    BulletItem->setChecked(RichEdit1->paragraphBullet());
+    bold->setChecked(style & TSRichEdit::fsBold);
+    italic->setChecked(style & TSRichEdit::fsItalic);
+    underline->setChecked(style & TSRichEdit::fsUnderline);
+    strike->setChecked(style & TSRichEdit::fsStrikeOut);
+    bullet->setChecked(RichEdit1->paragraphBullet());
     switch (RichEdit1->paragraphAlignment()) {
     case TSRichEdit::taRightJustify:
-        RightItem->setChecked(true);
+        right->setChecked(true);
         break;
     case TSRichEdit::taCenter:
-        CenterItem->setChecked(true);
+        center->setChecked(true);
         break;
     default:
-        LeftItem->setChecked(true);
+        left->setChecked(true);
         break;
     }
 }

@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <array>
 #include <functional>
 
 class QAction;
@@ -178,6 +179,9 @@ private:
     void applyAlignment(int alignment);
     void applyBullet(bool on);
     void updatePasteButton();
+    // Checks style, bullet and alignment controls (bold, italic, underline,
+    // strike-out, bullet, left, right, centre) from the selection.
+    void checkSelectionState(const std::array<QAction*, 8>& controls);
     void createMenus();
     void createToolbars();
     void createLayout();
