@@ -487,6 +487,7 @@ void Reader::endFontEntry()
     if (m_fontNumber >= 0) {
         QString name = ansi::decode(m_fontName).trimmed();
         m_fonts.insert(m_fontNumber, {name, m_fontWord, m_fontCharset});
+        m_formatValid = false; // a table after the text may change a font in use
     }
     m_fontNumber = -1;
     m_fontName.clear();
@@ -735,6 +736,7 @@ void Reader::textRun(const char* p, qsizetype n)
                 continue;
             m_colors.push_back(qRgb(m_red, m_green, m_blue));
             m_colorSet.push_back(m_colorAny);
+            m_formatValid = false;
             m_red = m_green = m_blue = 0;
             m_colorAny = false;
         }
