@@ -90,6 +90,9 @@ private Q_SLOTS:
     void helpProjectFull();
     void helpFilePath_data();
     void helpFilePath();
+    void compilerName_data();
+    void compilerName();
+    void missingHelpFileIsLogged();
 
     void buildRunsStandInCompiler();
     void failedBuildLeavesNothing();
@@ -589,6 +592,34 @@ void TestWinHelp::helpFilePath()
     QFETCH(QString, path);
     QCOMPARE(QDir::fromNativeSeparators(::helpFilePath(helpFile, QDir::tempPath() + "/p/g.qlp")),
              path);
+}
+
+void TestWinHelp::compilerName_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("windows path") << QStringLiteral("C:\\Help Tools\\hcrtf.exe") << true;
+    QTest::newRow("unix path") << QStringLiteral("/opt/hcw/HCRTF.EXE") << true;
+    QTest::newRow("drive only") << QStringLiteral("D:HCRTF.EXE") << true;
+    QTest::newRow("other compiler") << QStringLiteral("C:\\HCW\\HCW.EXE") << false;
+    QTest::newRow("longer name") << QStringLiteral("/opt/HCRTF.EXE.bak") << false;
+}
+
+void TestWinHelp::compilerName()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, accepted);
+    QCOMPARE(isHelpCompilerName(path), accepted);
+}
+
+void TestWinHelp::missingHelpFileIsLogged()
+{
+    QTemporaryDir dir;
+    TProjectData project;
+    project.HelpFile = ".\\guide.hlp";
+    LogLines log;
+    showHelpFile(project, dir.path() + "/guide.qlp", 10, 0, log);
+    QCOMPARE(log.lines, QByteArrayList{"    Error - Unable to display help file"});
 }
 
 namespace
