@@ -41,8 +41,9 @@ QByteArray EscapeHighChars(QByteArrayView text);
 // itself is not searched again.
 void ReplaceAll(QByteArray& line, QByteArrayView pattern, QByteArrayView replacement);
 
-// Makes the paragraphs before the first "[keepn]" (or else "[endstatic]")
-// marker the non-scrolling region and removes that marker.
+// Makes the paragraphs before the first region marker the non-scrolling
+// region and removes that marker: the first line holding "[keepn]" or
+// "[endstatic]" has it ("[keepn]" where a line holds both); later markers stay.
 void ApplyKeepRegion(QByteArrayList& lines);
 
 // Hotspot, link and anchor markup into hidden text and footnotes. Throws
@@ -51,8 +52,8 @@ void TranslateHotspots(QByteArray& line, const TTopicList& topics, LogSink& log)
 
 // The lines of the topic file for the topics. Topics without a context
 // string get their default one, stored in the topic. Findings go to the log;
-// throws WinHelpBuildError when the build cannot go on. Expects at least one
-// topic.
+// throws WinHelpBuildError when the build cannot go on. No topics give no
+// lines.
 QByteArrayList buildTopicFile(TTopicList& topics, LogSink& log, const BuildStatus& status = {});
 
 // The same lines without copying what the build leaves unchanged: they share
