@@ -38,8 +38,10 @@ void TMainForm::Compile()
     StoreEditorText();
     if (Doc.Topics.Count() == 0 || Doc.Topics.Get(0)->Text.isEmpty())
         return;
-    if (Doc.FileName == TProjectDocument::Untitled)
-        FileSaveAs(); // the build goes on whether or not the user saved
+    // A project that was never saved has no folder for the help project
+    // file and the help file: without a name there is nothing to build.
+    if (Doc.FileName == TProjectDocument::Untitled && !FileSaveAs())
+        return;
     if (!QFileInfo(toLocalPath(Prefs.CompilerPath)).isFile()) {
         Options2Click();
         if (!QFileInfo(toLocalPath(Prefs.CompilerPath)).isFile())

@@ -83,19 +83,28 @@ void TestWinHelpCommands::compileRunsTheCompiler()
 
 void TestWinHelpCommands::compileStartConditions()
 {
-    // A project never saved is offered Save As first; the build then needs a
-    // compiler, and asks for one through the preferences when there is none.
+    // A project never saved is offered Save As first; cancelled, nothing is built.
     m_form->FormShow({});
     m_form->Doc.Topics.Get(0)->Text = "{\\rtf1 x}\r\n";
     m_form->ShowTopic(0);
-    m_form->Prefs.CompilerPath = m_dir->filePath(QStringLiteral("nothing/HCRTF.EXE"));
     m_prompter->answerSaveFile(std::nullopt);
-    QTimer::singleShot(0, this, [] {
-        if (QWidget* box = QApplication::activeModalWidget())
-            QMetaObject::invokeMethod(box, "reject");
-    });
     m_form->Compile();
     QCOMPARE(m_prompter->asked(), QStringList{QStringLiteral("save: Save Project As...")});
+    QCOMPARE(m_form->ErrorBox->lines(), QStringList{QStringLiteral("No message")});
+    QCOMPARE(QDir::current().entryList({QStringLiteral("*.hpj")}, QDir::Files), QStringList());
+
+    // Saved, but without a compiler: the preferences open; still none, nothing happens.
+    m_form->Doc.SetFileName(m_dir->filePath(QStringLiteral("p.qlp")));
+    m_form->Prefs.CompilerPath = m_dir->filePath(QStringLiteral("nothing/HCRTF.EXE"));
+    bool asked = false;
+    QTimer::singleShot(0, this, [&asked] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            asked = true;
+            QMetaObject::invokeMethod(box, "reject");
+        }
+    });
+    m_form->Compile();
+    QVERIFY(asked);
     QCOMPARE(m_form->ErrorBox->lines(), QStringList{QStringLiteral("No message")});
 
     // A compiler of another name is not run.
@@ -104,7 +113,6 @@ void TestWinHelpCommands::compileStartConditions()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
     m_form->Prefs.CompilerPath = other;
-    m_prompter->answerSaveFile(std::nullopt);
     m_form->Compile();
     QCOMPARE(m_form->ErrorBox->lines(), QStringList{QStringLiteral("No message")});
 }

@@ -1,5 +1,6 @@
 #include "document/projectfile.h"
 #include "platform/process.h"
+#include "standins.h"
 #include "winhelp/helpproject.h"
 #include "winhelp/topicrtf.h"
 #include "winhelp/winhelpbuild.h"
@@ -625,32 +626,6 @@ void TestWinHelp::missingHelpFileIsLogged()
 namespace
 {
 
-#ifndef Q_OS_WIN
-// A stand-in for the help compiler: checks its arguments, reads the help
-// project file it is given, writes a log where ERRORLOG= says and an empty
-// help file where HLP= says.
-const char kStandInCompiler[] = R"sh(#!/bin/sh
-value() { sed -n "s/^$1=//p" "$2" | tr -d '\r' | tr '\\' '/'; }
-[ "$#" -eq 2 ] && [ "$1" = "-x" ] || { echo "bad arguments: $*" >&2; exit 2; }
-log=$(value ERRORLOG "$2")
-hlp=$(value HLP "$2")
-rtf=$(sed -n '/^\[FILES\]/{n;p;}' "$2" | tr -d '\r')
-printf 'Compiling %s\r\n%s\r\nTopics: %s\r\n' "$2" "$(pwd)" "$(grep -c '^#{' "$rtf")" > "$log"
-: > "$hlp"
-)sh";
-
-QString writeStandIn(const QString& folder)
-{
-    const QString path = folder + "/HCRTF.EXE";
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(kStandInCompiler);
-    file.close();
-    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
-    return path;
-}
-#endif
 
 } // namespace
 
@@ -669,7 +644,7 @@ void TestWinHelp::buildRunsStandInCompiler()
     options.tempFolder = dir.path() + "/temp/";
     options.projectFolder = dir.path() + "/proj/";
     options.baseName = "qlry7";
-    options.compilerPath = writeStandIn(dir.path());
+    options.compilerPath = writeStandInHelpCompiler(dir.path());
     QStringList statuses;
     options.status = [&](const QString& s) { statuses << s; };
     LogLines log;
@@ -815,7 +790,7 @@ void TestWinHelp::commandLineBuild()
     QCOMPARE(file.readAll(), projectBytes);
     file.close();
 
-    QCOMPARE(run({projectFile, "--winhelp", out, "--compiler", writeStandIn(dir.path())}, &err), 0);
+    QCOMPARE(run({projectFile, "--winhelp", out, "--compiler", writeStandInHelpCompiler(dir.path())}, &err), 0);
     QCOMPARE(err, "guide.qlp\n    Topic ID 99 not found.\n" + QByteArray(55, '-') +
                       "\nCompiling guide.hpj\n" + QFile::encodeName(out) + "\nTopics: 1\n");
     QCOMPARE(QDir(out).entryList(QDir::Files),
