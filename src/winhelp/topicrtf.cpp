@@ -269,6 +269,21 @@ qsizetype markupLength(const QByteArray& modifier, qsizetype targetLength, const
     return 7 + modifier.size() + targetLength + (window.isEmpty() ? 0 : window.size() + 1);
 }
 
+// A property value as RTF text: the RTF specials escaped, so that a title
+// like "C:\Docs {draft}" stays text and cannot unbalance the file's groups,
+// then the characters above 127.
+QByteArray rtfText(QByteArrayView value)
+{
+    QByteArray escaped;
+    escaped.reserve(value.size());
+    for (const char c : value) {
+        if (c == '\\' || c == '{' || c == '}')
+            escaped += '\\';
+        escaped += c;
+    }
+    return EscapeHighChars(escaped);
+}
+
 // The escaped context string of the first topic of each ID, gathered once
 // per build into one small table rather than found by a walk through the list
 // (or a visit to the topic) for every link.
@@ -280,7 +295,7 @@ public:
         m_entries.reserve(size_t(topics.Count()));
         for (int i = 0; i < topics.Count(); ++i) {
             const TTopic& topic = *topics.Get(i);
-            const QByteArray context = EscapeHighChars(topic.ContextString.bytes());
+            const QByteArray context = rtfText(topic.ContextString.bytes());
             m_entries.push_back({topic.Number, m_contexts.size(), context.size()});
             m_contexts += context;
         }
@@ -541,7 +556,7 @@ void mergeColours(QByteArrayView entries, MergedTable& merged, QByteArrayList& b
 
 QByteArray footnote(const char* opening, const ShortText& value)
 {
-    return opening + EscapeHighChars(value.bytes()) + "} ";
+    return opening + rtfText(value.bytes()) + "} ";
 }
 
 QByteArray keywordWarning(const TTopic& topic)

@@ -75,6 +75,7 @@ private Q_SLOTS:
     void oneTopicProject();
     void furtherTopicsFootnoteOrder();
     void defaultContextAndKeywordWarning();
+    void footnoteValuesStayText();
     void fontMerge_data();
     void fontMerge();
     void twelveColours();
@@ -239,6 +240,20 @@ void TestWinHelp::defaultContextAndKeywordWarning()
     QVERIFY(lines.contains("\\deflang1033\\pard\\plain\\f0\\fs22 {\\v qlry7}"));
     QCOMPARE(log.lines, (QByteArrayList{"   - Topic \"First\" has no keywords.",
                                         "   - Topic \"Caf\xe9\" has no keywords."}));
+}
+
+void TestWinHelp::footnoteValuesStayText()
+{
+    // Backslashes and braces in a property would end the footnote early or
+    // unbalance the file's groups; they are written as escaped text.
+    TTopicList topics;
+    addTopic(topics, 10, "ctx{1}", "C:\\Docs {draft}", "a\\b", topicRtf({"[href=10]"}));
+    LogLines log;
+    const QByteArrayList lines = buildTopicFile(topics, log);
+    QVERIFY(lines.contains("${\\footnote C:\\\\Docs \\{draft\\}} "));
+    QVERIFY(lines.contains("#{\\footnote ctx\\{1\\}} "));
+    QVERIFY(lines.contains("K{\\footnote  a\\\\b} "));
+    QVERIFY(lines.contains("\\deflang1033\\pard\\plain\\f0\\fs22 {\\v ctx\\{1\\}}"));
 }
 
 void TestWinHelp::fontMerge_data()
@@ -626,7 +641,6 @@ void TestWinHelp::missingHelpFileIsLogged()
 namespace
 {
 
-
 } // namespace
 
 void TestWinHelp::buildRunsStandInCompiler()
@@ -790,7 +804,10 @@ void TestWinHelp::commandLineBuild()
     QCOMPARE(file.readAll(), projectBytes);
     file.close();
 
-    QCOMPARE(run({projectFile, "--winhelp", out, "--compiler", writeStandInHelpCompiler(dir.path())}, &err), 0);
+    QCOMPARE(
+        run({projectFile, "--winhelp", out, "--compiler", writeStandInHelpCompiler(dir.path())},
+            &err),
+        0);
     QCOMPARE(err, "guide.qlp\n    Topic ID 99 not found.\n" + QByteArray(55, '-') +
                       "\nCompiling guide.hpj\n" + QFile::encodeName(out) + "\nTopics: 1\n");
     QCOMPARE(QDir(out).entryList(QDir::Files),
