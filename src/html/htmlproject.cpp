@@ -120,7 +120,9 @@ QByteArray SitemapContents(QByteArrayView contentsFile, const TTopicList& topics
         for (; open > level; --open)
             addLine(out, "</UL>");
         QByteArray local;
-        if (!entry.Target.isEmpty()) {
+        // A topic of another help file has no page here, even when this
+        // project has a topic of the same context string.
+        if (!entry.Target.isEmpty() && entry.File.isEmpty()) {
             if (const int pos = topics.FindTopicByContext(entry.Target); pos >= 0)
                 local = topicPageName(topics.Get(pos)->Number);
         }

@@ -214,15 +214,18 @@ void TestHtmlProject::sitemapLevelsAndLocal()
     TTopicList topics;
     topics.Add(topic(10, "intro"));
     topics.Add(topic(20, "setup"));
-    const QByteArray cnt = ":Base guide.hlp>main\r\n;comment\r\n1 Book\r\n3 Deep=intro\r\n"
-                           "2 Other file=nowhere@other.hlp>w\r\n2 Macro=!Search()\r\n"
-                           "2 Unknown=missing\r\n2 =setup\r\n0 Level zero=intro\r\n"
-                           "1 Setup=setup>main ;note\r\n:include more.cnt\r\n4 Last=setup";
+    const QByteArray cnt =
+        ":Base guide.hlp>main\r\n;comment\r\n1 Book\r\n3 Deep=intro\r\n"
+        "2 Other file=nowhere@other.hlp>w\r\n2 Same name elsewhere=intro@other.hlp\r\n"
+        "2 Macro=!Search()\r\n"
+        "2 Unknown=missing\r\n2 =setup\r\n0 Level zero=intro\r\n"
+        "1 Setup=setup>main ;note\r\n:include more.cnt\r\n4 Last=setup";
     QCOMPARE(SitemapContents(cnt, topics),
              SitemapHead + "<UL>\r\n" + entry("Book") + "<UL>\r\n<UL>\r\n" +
-                 entry("Deep", "help10.html") + "</UL>\r\n" + entry("Other file") + entry("Macro") +
-                 entry("Unknown") + "</UL>\r\n" + entry("Setup", "help20.html") +
-                 "<UL>\r\n<UL>\r\n<UL>\r\n" + entry("Last", "help20.html") +
+                 entry("Deep", "help10.html") + "</UL>\r\n" + entry("Other file") +
+                 entry("Same name elsewhere") + entry("Macro") + entry("Unknown") + "</UL>\r\n" +
+                 entry("Setup", "help20.html") + "<UL>\r\n<UL>\r\n<UL>\r\n" +
+                 entry("Last", "help20.html") +
                  "</UL>\r\n</UL>\r\n</UL>\r\n</UL>\r\n</BODY></HTML>\r\n");
     // A damaged level cannot open more lists than contents files have levels.
     QCOMPARE(SitemapContents("4000000000 Huge", topics).count("<UL>"), 9);
