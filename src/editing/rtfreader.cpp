@@ -565,8 +565,6 @@ const QTextCharFormat& Reader::charFormat(const CharProps& props)
         f.setFontFamilies({BaseFamily});
         f.setFontStyleHint(QFont::SansSerif);
     }
-    // The single family as well: Qt hashes formats by it, not by the list.
-    f.setProperty(QTextFormat::FontFamily, f.fontFamilies().toStringList().value(0));
     f.setFontPointSize(props.halfPoints / 2.0);
     f.setFontWeight(props.bold ? QFont::Bold : QFont::Normal);
     f.setFontItalic(props.italic);
