@@ -1,13 +1,13 @@
 #include "htmlcompile.h"
 
 #include "platform/ansicodec.h"
+#include "platform/process.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 
 namespace
 {
@@ -31,24 +31,9 @@ CompilerRun runCapturing(const QString& program, const QString& workingFolder,
     process.setStandardInputFile(QProcess::nullDevice());
     if (!workingFolder.isEmpty())
         process.setWorkingDirectory(workingFolder);
-#ifdef Q_OS_WIN
-    process.setProgram(program);
-    process.setNativeArguments(arguments);
-#else
-    QStringList args = QProcess::splitCommand(arguments);
-    const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
-    if (program.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive) && !wine.isEmpty()) {
-        QFile file(program);
-        if (file.open(QIODevice::ReadOnly) && file.read(2) == "MZ") {
-            args.prepend(program);
-            process.setProgram(wine);
-        }
-    }
-    if (process.program().isEmpty())
-        process.setProgram(program);
-    process.setArguments(args);
-#endif
     CompilerRun run;
+    if (!setProgramAndArguments(process, program, arguments))
+        return run;
     process.start();
     if (!process.waitForStarted(-1))
         return run;

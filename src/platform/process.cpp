@@ -67,6 +67,28 @@ QString toLocalPath(const QString& path)
 #endif
 }
 
+bool setProgramAndArguments(QProcess& process, const QString& program, const QString& arguments)
+{
+#ifdef Q_OS_WIN
+    process.setProgram(program);
+    process.setNativeArguments(arguments);
+#else
+    const QString local = toLocalPath(program);
+    QStringList list = QProcess::splitCommand(arguments);
+    if (isWindowsExecutable(local)) {
+        const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
+        if (wine.isEmpty())
+            return false;
+        list.prepend(local);
+        process.setProgram(wine);
+    } else {
+        process.setProgram(local);
+    }
+    process.setArguments(list);
+#endif
+    return true;
+}
+
 bool RunAndWait(const QString& program, const QString& workingFolder, const QString& arguments,
                 ShowState show)
 {
@@ -94,18 +116,8 @@ bool RunAndWait(const QString& program, const QString& workingFolder, const QStr
     });
 #else
     Q_UNUSED(show);
-    const QString local = toLocalPath(program);
-    QStringList list = QProcess::splitCommand(arguments);
-    if (isWindowsExecutable(local)) {
-        const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
-        if (wine.isEmpty())
-            return false;
-        list.prepend(local);
-        process.setProgram(wine);
-    } else {
-        process.setProgram(local);
-    }
-    process.setArguments(list);
+    if (!setProgramAndArguments(process, program, arguments))
+        return false;
 #endif
     process.start();
     if (!process.waitForStarted(-1))

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QProcess;
+
 // Starting outside programs (the help compilers, the image converter, the
 // help viewer) and the temporary folder.
 
@@ -17,6 +19,12 @@ enum class ShowState { Normal, Hidden };
 // An empty working folder means the current one. Returns whether it started.
 bool RunAndWait(const QString& program, const QString& workingFolder, const QString& arguments,
                 ShowState show);
+
+// Gives a process its program and arguments as RunAndWait starts them: on
+// Windows the argument text as it stands; elsewhere split like a shell would
+// split it, with a Windows program run through wine. False when the program
+// needs wine and wine is not installed.
+bool setProgramAndArguments(QProcess& process, const QString& program, const QString& arguments);
 
 // The command line of a Windows process: the program in double quotes, then
 // the arguments with nothing in between.
