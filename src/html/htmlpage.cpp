@@ -31,15 +31,6 @@ QByteArray markupText(QByteArray text)
     return text.replace("&gt;", ">").replace("&lt;", "<");
 }
 
-QByteArray trimmed(QByteArrayView s)
-{
-    while (!s.isEmpty() && uchar(s.front()) <= ' ')
-        s = s.sliced(1);
-    while (!s.isEmpty() && uchar(s.back()) <= ' ')
-        s.chop(1);
-    return s.toByteArray();
-}
-
 bool startsWithNoCase(QByteArrayView text, qsizetype at, QByteArrayView tag)
 {
     return at + tag.size() <= text.size() &&
@@ -157,6 +148,15 @@ qsizetype makeHotspotLink(QByteArray& page, qsizetype at, const QByteArray& url)
 }
 
 } // namespace
+
+QByteArray trimmedText(QByteArrayView s)
+{
+    while (!s.isEmpty() && uchar(s.front()) <= ' ')
+        s = s.sliced(1);
+    while (!s.isEmpty() && uchar(s.back()) <= ' ')
+        s.chop(1);
+    return s.toByteArray();
+}
 
 QString writeExportFile(const QString& path, QByteArrayView bytes)
 {
@@ -329,7 +329,7 @@ qsizetype HtmlPageWriter::button(QByteArray& page, qsizetype at, int position)
     qsizetype i = at + 8;
     while (i < page.size() && page[i] != ',' && page[i] != '}')
         ++i;
-    const QByteArray caption = trimmed(QByteArrayView(page).sliced(at + 8, i - at - 8));
+    const QByteArray caption = trimmedText(QByteArrayView(page).sliced(at + 8, i - at - 8));
     QByteArray macro;
     qsizetype end = i < page.size() ? i + 1 : i;
     if (i < page.size() && page[i] == ',') {
@@ -339,7 +339,7 @@ qsizetype HtmlPageWriter::button(QByteArray& page, qsizetype at, int position)
         end = close < 0 ? stop : stop + 1;
     }
     page.remove(at, end - at);
-    const QByteArray url = ResolveLinkTarget("!" + trimmed(markupText(macro)), position);
+    const QByteArray url = ResolveLinkTarget("!" + trimmedText(markupText(macro)), position);
     if (!url.isEmpty())
         page.insert(at,
                     "<BUTTON onClick=\"document.location='" + url + "'\">" + caption + "</BUTTON>");
@@ -363,7 +363,7 @@ qsizetype HtmlPageWriter::multimedia(QByteArray& page, qsizetype at, int positio
                 file += page[i];
         }
     }
-    file = trimmed(file);
+    file = trimmedText(file);
     if (file.isEmpty()) {
         page.replace(at, 4, "&#123;mci");
         return at;
@@ -475,7 +475,7 @@ QByteArray HtmlPageWriter::resolveMacro(QByteArrayView target)
                 }
             } else if (c == ',' && !quoted) {
                 if (m.kind != Program && !commaSeen) {
-                    file = trimmed(args.back());
+                    file = trimmedText(args.back());
                     hasFile = commaSeen = true;
                 }
                 if (m.kind == Program)
@@ -487,8 +487,8 @@ QByteArray HtmlPageWriter::resolveMacro(QByteArrayView target)
             }
         }
         if (m.kind == Program)
-            return trimmed(args.size() > 1 ? args[1] : args[0]);
-        const QByteArray value = trimmed(args.back());
+            return trimmedText(args.size() > 1 ? args[1] : args[0]);
+        const QByteArray value = trimmedText(args.back());
         if (m.kind == Context) {
             const int pos = m_project.Topics.FindTopicByContext(value);
             return pos < 0 ? QByteArray() : topicPageName(m_project.Topics.Get(pos)->Number);

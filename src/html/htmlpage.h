@@ -18,6 +18,9 @@ using RunProgram = std::function<bool(const QString& program, const QString& wor
 // replacing its content. Returns an empty string or the message.
 QString writeExportFile(const QString& path, QByteArrayView bytes);
 
+// The text without the characters of code 32 or less at either end.
+QByteArray trimmedText(QByteArrayView text);
+
 // "help" + topic ID + ".html": the page of a topic.
 QByteArray topicPageName(qint32 number);
 

@@ -39,15 +39,6 @@ QString folderPart(const QString& path)
     return QString();
 }
 
-QByteArray trimmed(QByteArrayView s)
-{
-    while (!s.isEmpty() && uchar(s.front()) <= ' ')
-        s = s.sliced(1);
-    while (!s.isEmpty() && uchar(s.back()) <= ' ')
-        s.chop(1);
-    return s.toByteArray();
-}
-
 void addLine(QByteArray& out, QByteArrayView line)
 {
     out += line;
@@ -213,12 +204,12 @@ HtmlExportResult ExportHtmlProject(const TProjectData& project, const QString& p
         qsizetype start = 0;
         for (qsizetype i = 0; i < keywords.size(); ++i) {
             if (keywords[i] == ';') {
-                addSitemapEntry(hhk, trimmed(QByteArrayView(keywords).sliced(start, i - start)),
+                addSitemapEntry(hhk, trimmedText(QByteArrayView(keywords).sliced(start, i - start)),
                                 page);
                 start = i + 1;
             }
         }
-        if (const QByteArray rest = trimmed(QByteArrayView(keywords).sliced(start));
+        if (const QByteArray rest = trimmedText(QByteArrayView(keywords).sliced(start));
             !rest.isEmpty())
             addSitemapEntry(hhk, rest, page);
     }
