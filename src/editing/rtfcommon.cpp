@@ -105,8 +105,11 @@ QByteArray familyWord(const QString& family, const QTextCharFormat& format)
             return k.word;
     }
     const QStringList entry = fontTableEntry(format);
-    if (entry.size() >= 2 && entry[0].compare(family, Qt::CaseInsensitive) == 0 &&
-        !entry[1].isEmpty())
+    static const QStringList words = {QStringLiteral("nil"),    QStringLiteral("roman"),
+                                      QStringLiteral("swiss"),  QStringLiteral("modern"),
+                                      QStringLiteral("script"), QStringLiteral("decor")};
+    if (entry.size() == 3 && entry[0].compare(family, Qt::CaseInsensitive) == 0 &&
+        words.contains(entry[1]))
         return entry[1].toLatin1();
     if (format.hasProperty(QTextFormat::FontStyleHint)) {
         switch (format.fontStyleHint()) {

@@ -485,7 +485,9 @@ void Reader::popGroup()
 void Reader::endFontEntry()
 {
     if (m_fontNumber >= 0) {
-        QString name = ansi::decode(m_fontName).trimmed();
+        QString name = ansi::decode(m_fontName);
+        name.removeIf([](QChar c) { return c.unicode() < 0x20; });
+        name = name.trimmed();
         m_fonts.insert(m_fontNumber, {name, m_fontWord, m_fontCharset});
         m_formatValid = false; // a table after the text may change a font in use
     }

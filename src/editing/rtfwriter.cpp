@@ -136,7 +136,7 @@ int Writer::fontIndex(const QString& rawFamily, const QTextCharFormat& format)
     if (const auto it = m_fontIndex.constFind(key); it != m_fontIndex.cend())
         return *it;
     const QStringList entry = fontTableEntry(format);
-    const bool symbol = entry.size() >= 3 && entry[2] == QLatin1String("2") &&
+    const bool symbol = entry.size() == 3 && entry[2] == QLatin1String("2") &&
                         entry[0].compare(family, Qt::CaseInsensitive) == 0;
     m_fonts.push_back({family, familyWord(family, format), symbol});
     const int index = int(m_fonts.size()) - 1;

@@ -438,9 +438,12 @@ void TestRtf::hostileInput_data()
     QTest::newRow("tab ending a run")
         << QByteArray("{\\rtf1{\\fonttbl{\\f1Arial}}{\\f1 a\\tab}N}") << "a\tN";
     QTest::newRow("font names the table cannot hold")
-        << QByteArray("{\\rtf1{\\fonttbl{\\f3\\} n\\'01;}{\\f4 n\\u937?;}{\\f5 n?;}}"
-                      "\\f3 x\\f4 y\\f5 z}")
-        << "xyz";
+        << QByteArray("{\\rtf1{\\fonttbl{\\f3\\} n\\'01;}{\\f4 n\\u937?;}{\\f5 n?;}{\\f6\\fswiss "
+                      "a\\'0aroman\\'0a2;}}\\f3 x\\f4 y\\f5 z\\f6 w}")
+        << "xyzw";
+    QFile found(QUILLORY_TEST_DATA "/rtf/font-name-line-feed.rtf"); // from the fuzz target
+    QVERIFY(found.open(QIODevice::ReadOnly));
+    QTest::newRow("line feed in a font name") << found.readAll() << QString();
     QTest::newRow("font table without braces")
         << QByteArray("{\\rtf1{\\fonttbl\\f0\\fswiss Arial;\\f1\\froman Times;}\\f1 t}") << "t";
 }
