@@ -58,6 +58,13 @@ void appendWord(QByteArray& out, const char* word, int n)
     appendNumber(out, n);
 }
 
+// Pixels to twips, within what the reader accepts (22 inches either way).
+int twips(qreal pixels)
+{
+    const qreal t = pixels * TwipsPerPixel;
+    return t == t ? qRound(qBound(-31680.0, t, 31680.0)) : 0; // NaN counts as 0
+}
+
 bool breaksParagraph(char16_t c)
 {
     return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029;
@@ -162,7 +169,7 @@ CharState Writer::computeCharState(const QTextCharFormat& f)
     const CharAttributes a = charAttributes(f, m_default);
     CharState s;
     s.font = fontIndex(a.family, f);
-    s.halfPoints = qBound(1, qRound(a.points * 2), 3276);
+    s.halfPoints = qRound(qBound(0.5, a.points, 1638.0) * 2);
     if (a.color.isValid())
         s.color = colorIndex(a.color.rgb());
     s.bold = a.bold;
@@ -198,9 +205,9 @@ ParaState Writer::paraState(const QTextBlock& block) const
     else if (a & Qt::AlignRight)
         p.align = 2; // justified counts as left: the layout has no word for it
     const qreal left = f.leftMargin() + f.indent() * m_doc.indentWidth();
-    p.left = qBound(-31680, qRound(left * TwipsPerPixel), 31680);
-    p.right = qBound(-31680, qRound(f.rightMargin() * TwipsPerPixel), 31680);
-    p.first = qBound(-31680, qRound(f.textIndent() * TwipsPerPixel), 31680);
+    p.left = twips(left);
+    p.right = twips(f.rightMargin());
+    p.first = twips(f.textIndent());
     p.bullet = block.textList() != nullptr;
     return p;
 }
