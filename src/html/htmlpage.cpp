@@ -116,10 +116,14 @@ void translateAll(QByteArray& page, QByteArrayView pattern, Handler handle)
         from = std::max<qsizetype>(0, handle(page, at) - pattern.size());
 }
 
-// Turns the hotspot before `at` (the place a link marker was) into a link:
-// its strike-out or underline tag becomes <A HREF>, its closing tag </A>.
-// Without a URL both tags are only removed. Returns the earliest change.
-qsizetype makeHotspotLink(QByteArray& page, qsizetype at, const QByteArray& url)
+// Turns the hotspot before the link marker (at..markerEnd) into a link and
+// removes the marker: the hotspot's strike-out or underline tag becomes
+// <A HREF>, its closing tag </A>; without a URL both tags are only removed.
+// Returns the earliest change. When the closing tag lies before the marker,
+// as in every page the converter writes, the three edits become one
+// replacement of that span, so a page is not moved about once per edit.
+qsizetype makeHotspotLink(QByteArray& page, qsizetype at, qsizetype markerEnd,
+                          const QByteArray& url)
 {
     qsizetype tag = at - 1;
     QByteArrayView closing;
@@ -137,13 +141,30 @@ qsizetype makeHotspotLink(QByteArray& page, qsizetype at, const QByteArray& url)
             break;
         }
     }
-    if (tag < 0)
+    if (tag < 0) {
+        page.remove(at, markerEnd - at);
         return at;
+    }
     const QByteArray open = url.isEmpty() ? QByteArray() : "<A HREF=\"" + url + "\">";
-    page.replace(tag, closing.size() - 1, open);
-    const qsizetype close = indexOfNoCase(page, closing, tag + 1);
-    if (close >= 0)
-        page.replace(close, closing.size(), url.isEmpty() ? QByteArray() : "</A>");
+    const QByteArray close = url.isEmpty() ? QByteArray() : QByteArray("</A>");
+    const qsizetype openingLength = closing.size() - 1;
+    // The closing tag is looked for from just after the new opening tag, as
+    // if the opening tag had been replaced first.
+    const qsizetype from = tag + openingLength + (open.isEmpty() ? 1 : 0);
+    const qsizetype found = indexOfNoCase(page, closing, from);
+    if (found >= 0 && found + closing.size() <= at && indexOfNoCase(open, closing, 1) < 0) {
+        const QByteArrayView view(page);
+        QByteArray span = open;
+        span += view.sliced(tag + openingLength, found - tag - openingLength);
+        span += close;
+        span += view.sliced(found + closing.size(), at - found - closing.size());
+        page.replace(tag, markerEnd - tag, span);
+        return tag;
+    }
+    page.remove(at, markerEnd - at);
+    page.replace(tag, openingLength, open);
+    if (const qsizetype late = indexOfNoCase(page, closing, tag + 1); late >= 0)
+        page.replace(late, closing.size(), close);
     return tag;
 }
 
@@ -269,8 +290,7 @@ qsizetype HtmlPageWriter::topicLink(QByteArray& page, qsizetype at)
         ++i;
     const QByteArray id = page.mid(digits, i - digits);
     const qsizetype close = page.indexOf(']', i);
-    page.remove(at, (close < 0 ? page.size() : close + 1) - at);
-    return makeHotspotLink(page, at, "help" + id + ".html");
+    return makeHotspotLink(page, at, close < 0 ? page.size() : close + 1, "help" + id + ".html");
 }
 
 qsizetype HtmlPageWriter::generalLink(QByteArray& page, qsizetype at, int position)
@@ -281,8 +301,8 @@ qsizetype HtmlPageWriter::generalLink(QByteArray& page, qsizetype at, int positi
     const qsizetype close = page.indexOf(']', i);
     const qsizetype end = close < 0 ? page.size() : close;
     const QByteArray target = markupText(page.mid(i, end - i));
-    page.remove(at, (close < 0 ? end : end + 1) - at);
-    return makeHotspotLink(page, at, ResolveLinkTarget(target, position));
+    return makeHotspotLink(page, at, close < 0 ? end : end + 1,
+                           ResolveLinkTarget(target, position));
 }
 
 qsizetype HtmlPageWriter::anchor(QByteArray& page, qsizetype at)
