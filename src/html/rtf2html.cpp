@@ -14,6 +14,38 @@ enum Align { Left = 0, Right = 1, Centre = 2 };
 enum List { NoList = 0, ListStarting = 1, ItemPending = 2, ItemEnded = 3, ListEnding = 4 };
 enum Quote { NoQuote = 0, QuotePending = 1, QuoteOpen = 2, QuoteClosing = 3 };
 
+// The converter's output. Appending is its inner loop, so appends go
+// straight into a growing buffer rather than through QByteArray's general
+// insert.
+class Output
+{
+public:
+    void reserve(qsizetype n) { m_buffer.reserve(size_t(n)); }
+    Output& append(const char* text)
+    {
+        m_buffer.append(text);
+        return *this;
+    }
+    Output& append(char c)
+    {
+        m_buffer.push_back(c);
+        return *this;
+    }
+    Output& append(QByteArrayView bytes)
+    {
+        m_buffer.append(bytes.data(), size_t(bytes.size()));
+        return *this;
+    }
+    Output& append(const QByteArray& bytes) { return append(QByteArrayView(bytes)); }
+    Output& operator+=(const char* text) { return append(text); }
+    Output& operator+=(char c) { return append(c); }
+    bool isEmpty() const { return m_buffer.empty(); }
+    QByteArray bytes() const { return QByteArray(m_buffer.data(), qsizetype(m_buffer.size())); }
+
+private:
+    std::string m_buffer;
+};
+
 constexpr uchar ParBreak = 0;
 constexpr uchar FlushOnly = 1;
 
@@ -159,7 +191,7 @@ public:
             m_out += "</FONT>";
         if (m_paraOpen)
             m_out += "</P>";
-        return m_out;
+        return m_out.bytes();
     }
 
 private:
@@ -432,7 +464,7 @@ private:
         // The prefix goes straight to the output; "output is not empty" means
         // before this step.
         const bool hadOutput = !m_out.isEmpty();
-        QByteArray& prefix = m_out;
+        Output& prefix = m_out;
         if (!m_lineStarted) {
             static constexpr const char* closeTags[] = {"</B>", "</I>", "</U>", "</STRIKE>"};
             static constexpr const char* openTags[] = {"<B>", "<I>", "<U>", "<STRIKE>"};
@@ -567,7 +599,7 @@ private:
 
     const QByteArrayView m_in;
     qsizetype m_pos = 0;
-    QByteArray m_out;
+    Output m_out;
     QList<QByteArray> m_fonts;
     QList<QByteArray> m_colours;
     QByteArray m_building;
