@@ -80,10 +80,6 @@ TMainForm::TMainForm(SettingsStore& settings, Prompter& prompter, QWidget* paren
         }
         setWindowTitle(Doc.Caption());
     });
-    connect(RichEdit1->document(), &QTextDocument::modificationChanged, this, [this](bool changed) {
-        if (changed && !m_loading)
-            Doc.SetModified(true);
-    });
 
     // FormCreate: the stored settings, then the initial folders and state.
     Prefs.read(m_settings);
