@@ -1,8 +1,9 @@
 // The Quillory program: splash window, main window, message loop.
 
 #include "mainwindow/main.h"
-#include "mainwindow/about.h"
-#include "platform/qtprompter.h"
+#include "mainwindow/ui/about.h"
+#include "platform/apptitle.h"
+#include "platform/ui/qtprompter.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -10,7 +11,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quillory"));
+    QApplication::setApplicationName(AppTitle);
     QApplication::setApplicationVersion(QStringLiteral(QUILLORY_VERSION));
     QApplication::setWindowIcon(QIcon(quilloryPicture(64)));
 

@@ -1,6 +1,7 @@
 #include "project.h"
 
 #include "document/projectfile.h"
+#include "platform/apptitle.h"
 
 #include <QFileInfo>
 
@@ -40,7 +41,7 @@ void TProjectDocument::SetFileName(const QString& name)
 
 QString TProjectDocument::Caption() const
 {
-    return QStringLiteral("%1 - %2").arg(QFileInfo(FileName).fileName(), AppTitle);
+    return QStringLiteral("%1 - %2").arg(QFileInfo(FileName).fileName(), QString(AppTitle));
 }
 
 void TProjectDocument::ClearDocument()

@@ -42,7 +42,6 @@ class TProjectDocument : public QObject, public TProjectData
     Q_OBJECT
 public:
     static inline const QString Untitled = QStringLiteral("Untitled");
-    static inline const QString AppTitle = QStringLiteral("Quillory");
 
     explicit TProjectDocument(QObject* parent = nullptr);
 

@@ -1,5 +1,7 @@
 #include "projectfile.h"
 
+#include "document/topicfields.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QSaveFile>
@@ -10,6 +12,10 @@ namespace
 {
 
 const QString kNotInteger = QStringLiteral("'%1' is not a valid integer value");
+
+// The text properties of a topic record in the order the file lists them,
+// after its "C=" line.
+constexpr char kTopicKeysInFileOrder[] = {'A', 'T', 'K', 'O', 'B', 'S', 'W', 'M', 'X'};
 
 // Raised inside the reader; the load stops with its message.
 struct ReadError {
@@ -153,36 +159,12 @@ bool readTopic(LineReader& in, QByteArrayView& line, TTopic& topic)
             line.size() >= 2 && (line[1] == '=' || line[0] == '{' || line[0] == '~');
         if (keyForm) {
             const QByteArrayView value = line.sliced(2);
+            const TopicFieldInfo* field = topicFieldByFileKey(line[0]);
+            if (field && field->text)
+                topic.*field->text = value;
             switch (line[0]) {
             case 'C':
                 topic.SetNumber(toInteger(value));
-                break;
-            case 'T':
-                topic.Title = value;
-                break;
-            case 'A':
-                topic.ContextString = value;
-                break;
-            case 'K':
-                topic.Keywords = value;
-                break;
-            case 'O':
-                topic.AKeywords = value;
-                break;
-            case 'B':
-                topic.BuildTag = value;
-                break;
-            case 'S':
-                topic.BrowseSeq = value;
-                break;
-            case 'W':
-                topic.Window = value;
-                break;
-            case 'M':
-                topic.EntryMacro = value;
-                break;
-            case 'X':
-                topic.Comment = value;
                 break;
             case '~':
                 finished = true;
@@ -388,15 +370,10 @@ bool writeProject(const TProjectData& d, QIODevice& device)
     for (int i = 0; i < d.Topics.Count(); ++i) {
         const TTopic& t = *d.Topics.Get(i);
         out.line("C=", QByteArray::number(t.Number));
-        out.line("A=", t.ContextString.bytes());
-        out.line("T=", t.Title.bytes());
-        out.line("K=", t.Keywords.bytes());
-        out.line("O=", t.AKeywords.bytes());
-        out.line("B=", t.BuildTag.bytes());
-        out.line("S=", t.BrowseSeq.bytes());
-        out.line("W=", t.Window.bytes());
-        out.line("M=", t.EntryMacro.bytes());
-        out.line("X=", t.Comment.bytes());
+        for (const char key : kTopicKeysInFileOrder) {
+            const char prefix[] = {key, '='};
+            out.line(QByteArrayView(prefix, 2), (t.*topicFieldByFileKey(key)->text).bytes());
+        }
         out.raw(t.Text);
         // The terminator must start a line of its own, or the reader would
         // take the next record as more text.

@@ -1,5 +1,9 @@
 #include "topic.h"
 
+#include "platform/ansicodec.h"
+
+#include <QSet>
+
 #include <algorithm>
 
 QByteArray defaultContextString(qint32 number)
@@ -55,4 +59,41 @@ qint32 TTopicList::MaxNumber() const
     for (const auto& t : m_topics)
         max = std::max(max, t->Number);
     return max;
+}
+
+int compareTopicsByNumber(const TTopic& a, const TTopic& b)
+{
+    return a.Number < b.Number ? -1 : (a.Number > b.Number ? 1 : 0);
+}
+
+int compareTopicsByTitle(const TTopic& a, const TTopic& b)
+{
+    const QByteArray& x = a.Title.bytes();
+    const QByteArray& y = b.Title.bytes();
+    auto up = [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= 'a' && u <= 'z' ? u - 32 : u;
+    };
+    const qsizetype n = qMin(x.size(), y.size());
+    for (qsizetype i = 0; i < n; ++i)
+        if (up(x[i]) != up(y[i]))
+            return up(x[i]) < up(y[i]) ? -1 : 1;
+    return x.size() < y.size() ? -1 : (x.size() > y.size() ? 1 : 0);
+}
+
+QByteArrayList buildTagsOf(const TTopicList& topics)
+{
+    QByteArrayList tags;
+    QSet<QString> seen; // case-folded, as the windows compare them
+    for (int i = 0; i < topics.Count(); ++i) {
+        const QByteArray& tag = topics.Get(i)->BuildTag.bytes();
+        if (tag.isEmpty())
+            continue;
+        const QString folded = ansi::decode(tag).toCaseFolded();
+        if (!seen.contains(folded)) {
+            seen.insert(folded);
+            tags << tag;
+        }
+    }
+    return tags;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -85,3 +86,13 @@ public:
 private:
     std::vector<std::unique_ptr<TTopic>> m_topics;
 };
+
+// The grid's two sort orders, as three-way comparisons for TTopicList::Sort:
+// by topic ID, and by title with letters a-z compared as capitals, byte by
+// byte, a prefix first.
+int compareTopicsByNumber(const TTopic& a, const TTopic& b);
+int compareTopicsByTitle(const TTopic& a, const TTopic& b);
+
+// The build tags of the topics, each once whatever its letter case, in the
+// spelling of the first topic that has it, in topic order.
+QByteArrayList buildTagsOf(const TTopicList& topics);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "html/logsink.h"
+#include "platform/logsink.h"
 
 #include <QByteArray>
 #include <QString>

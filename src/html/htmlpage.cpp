@@ -1,8 +1,8 @@
 #include "htmlpage.h"
 
-#include "html/launcher.h"
 #include "html/rtf2html.h"
 #include "platform/ansicodec.h"
+#include "platform/process.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -234,7 +234,10 @@ HtmlPageWriter::HtmlPageWriter(const TProjectData& project, HtmlPageSettings set
         m_settings.converterPath =
             QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bmptopng.exe"));
     if (!m_settings.run)
-        m_settings.run = runHidden;
+        m_settings.run = [](const QString& program, const QString& folder,
+                            const QString& arguments) {
+            return RunAndWait(program, folder, arguments, ShowState::Hidden);
+        };
 }
 
 QByteArray HtmlPageWriter::BuildTopicPage(int position)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/project.h"
-#include "html/logsink.h"
+#include "platform/logsink.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -2,7 +2,7 @@
 
 #include "document/project.h"
 #include "html/htmlpage.h"
-#include "html/logsink.h"
+#include "platform/logsink.h"
 
 #include <QByteArray>
 #include <QString>

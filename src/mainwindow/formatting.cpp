@@ -1,12 +1,14 @@
 // The formatting side of the main window: style, paragraph and font
 // controls that follow the selection, the clipboard and undo commands, the
-// ruler coupling and markup insertion.
+// ruler coupling.
 
 #include "main.h"
 
 #include "controls/anlruler.h"
+#include "controls/colorbox.h"
 #include "editing/palette.h"
-#include "editing/srichedit.h"
+#include "editing/ui/srichedit.h"
+#include "mainwindow/actions.h"
 #include "platform/prompter.h"
 
 #include <QAbstractItemView>
@@ -15,140 +17,51 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QPainter>
-#include <QStyledItemDelegate>
 #include <QToolBar>
-
-namespace
-{
-
-// The swatch of a palette colour as the colour boxes draw it.
-void drawSwatch(QPainter* p, const QRect& item, const QColor& color)
-{
-    p->fillRect(item, Qt::white);
-    const QRect inner = item.adjusted(1, 1, -2, -2);
-    p->fillRect(inner, color);
-    p->setPen(QColor(0x80, 0x80, 0x80));
-    p->drawLine(inner.topLeft(), inner.bottomLeft());
-    p->setPen(QColor(0xC0, 0xC0, 0xC0));
-    p->drawLine(inner.bottomLeft(), inner.bottomRight());
-    p->drawLine(inner.bottomRight(), inner.topRight());
-    p->setPen(QColor(0x80, 0x80, 0x80));
-    p->drawLine(inner.topRight(), inner.topLeft());
-}
-
-class SwatchDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* p, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override
-    {
-        p->save();
-        drawSwatch(p, option.rect, palette::color(index.row()));
-        if (option.state & QStyle::State_Selected) {
-            p->setPen(QPen(option.palette.highlight(), 2));
-            p->drawRect(option.rect.adjusted(1, 1, -1, -1));
-        }
-        p->restore();
-    }
-};
-
-// The colour box: swatches only, the name goes to the status bar while the
-// box has the focus.
-class ColorBox : public QComboBox
-{
-public:
-    ColorBox(std::function<void(const QString&)> hint, QWidget* parent)
-        : QComboBox(parent), m_hint(std::move(hint))
-    {
-        for (int i = 0; i < palette::Count; ++i)
-            addItem(palette::name(i));
-        setItemDelegate(new SwatchDelegate(this));
-        connect(this, &QComboBox::highlighted, this, [this](int i) { m_hint(palette::name(i)); });
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        QStyleOptionComboBox opt;
-        initStyleOption(&opt);
-        opt.currentText.clear();
-        style()->drawComplexControl(QStyle::CC_ComboBox, &opt, &p, this);
-        const QRect field =
-            style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
-        if (currentIndex() >= 0)
-            drawSwatch(&p, field.adjusted(1, 2, -1, -2), palette::color(currentIndex()));
-    }
-    void focusInEvent(QFocusEvent* e) override
-    {
-        QComboBox::focusInEvent(e);
-        m_hint(palette::name(currentIndex()));
-    }
-    void focusOutEvent(QFocusEvent* e) override
-    {
-        QComboBox::focusOutEvent(e);
-        if (!view()->isVisible())
-            m_hint(QStringLiteral("Quillory"));
-    }
-
-private:
-    std::function<void(const QString&)> m_hint;
-};
-
-QIcon icon(const char* name)
-{
-    return QIcon(QStringLiteral(":/icons/") + QLatin1String(name));
-}
-
-} // namespace
+#include <tuple>
 
 void TMainForm::createFormatting()
 {
-    auto button = [this](const char* iconName, const char* hint) {
-        auto* a = new QAction(icon(iconName), QString::fromUtf8(hint), this);
-        a->setStatusTip(QString::fromUtf8(hint));
+    auto button = [this](const char* name, const char* iconName, const char* hint) {
+        QAction* a = makeAction(this, name, hint, hint, iconName);
         a->setCheckable(true);
         return a;
     };
-    BoldBtn = button("bold", "Bold");
-    ItalBtn = button("italic", "Italic");
-    UndBtn = button("underline", "Underline");
-    StrikeBtn = button("strike", "Strike");
-    BulletBtn = button("bullets", "Bullets");
-    LeftBtn = button("left", "Left");
-    CenterBtn = button("center", "Center");
-    RightBtn = button("right", "Right");
+    BoldBtn = button("BoldBtn", "bold", "Bold");
+    ItalBtn = button("ItalBtn", "italic", "Italic");
+    UndBtn = button("UndBtn", "underline", "Underline");
+    StrikeBtn = button("StrikeBtn", "strike", "Strike");
+    BulletBtn = button("BulletBtn", "bullets", "Bullets");
+    LeftBtn = button("LeftBtn", "left", "Left");
+    CenterBtn = button("CenterBtn", "center", "Center");
+    RightBtn = button("RightBtn", "right", "Right");
     auto* alignGroup = new QActionGroup(this);
     for (QAction* a : {LeftBtn, CenterBtn, RightBtn})
         alignGroup->addAction(a);
 
-    auto item = [this](const char* caption, const char* hint, QKeySequence shortcut = {}) {
-        auto* a = new QAction(QString::fromUtf8(caption), this);
-        a->setStatusTip(QString::fromUtf8(hint));
-        a->setShortcut(shortcut);
+    auto item = [this](const char* name, const char* caption, const char* hint,
+                       const QKeySequence& shortcut = {}) {
+        QAction* a = makeAction(this, name, caption, hint, nullptr, shortcut);
         a->setCheckable(true);
         return a;
     };
-    FontItem = item("&Font...", "Edit font attributes of current selection",
-                    QKeySequence(Qt::CTRL | Qt::Key_F));
-    FontItem->setCheckable(false);
-    BoldItem = item("&Bold", "Bold", QKeySequence(Qt::CTRL | Qt::Key_B));
-    ItalicItem = item("&Italic", "Italic", QKeySequence(Qt::CTRL | Qt::Key_I));
-    UnderlineItem = item("&Underline", "Underline", QKeySequence(Qt::CTRL | Qt::Key_U));
-    StrikeItem =
-        item("&Strike Through", "Strike Through", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    BulletItem = item("Bu&llet", "Bullet", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
-    LeftItem = item("&Left", "Align Left");
-    CenterItem = item("&Center", "Align Center");
-    RightItem = item("&Right", "Align Right");
+    using Qt::CTRL, Qt::SHIFT;
+    FontItem = makeAction(this, "FontItem", "&Font...", "Edit font attributes of current selection",
+                          nullptr, QKeySequence(CTRL | Qt::Key_F));
+    BoldItem = item("BoldItem", "&Bold", "Bold", QKeySequence(CTRL | Qt::Key_B));
+    ItalicItem = item("ItalicItem", "&Italic", "Italic", QKeySequence(CTRL | Qt::Key_I));
+    UnderlineItem =
+        item("UnderlineItem", "&Underline", "Underline", QKeySequence(CTRL | Qt::Key_U));
+    StrikeItem = item("StrikeItem", "&Strike Through", "Strike Through",
+                      QKeySequence(CTRL | SHIFT | Qt::Key_S));
+    BulletItem = item("BulletItem", "Bu&llet", "Bullet", QKeySequence(CTRL | SHIFT | Qt::Key_B));
+    LeftItem = item("LeftItem", "&Left", "Align Left");
+    CenterItem = item("CenterItem", "&Center", "Align Center");
+    RightItem = item("RightItem", "&Right", "Align Right");
     auto* alignItems = new QActionGroup(this);
     for (QAction* a : {LeftItem, CenterItem, RightItem})
         alignItems->addAction(a);
@@ -161,7 +74,8 @@ void TMainForm::createFormatting()
                                                     {StrikeBtn, StrikeItem}};
     for (int i = 0; i < 4; ++i) {
         const int bit = 1 << i;
-        auto [btn, menuItem] = styles[i];
+        QAction* btn = styles[i].first;
+        QAction* menuItem = styles[i].second;
         connect(btn, &QAction::triggered, this, [this, bit](bool on) {
             if (!m_refreshing)
                 applyStyle(bit, on);
@@ -183,7 +97,10 @@ void TMainForm::createFormatting()
         {LeftBtn, LeftItem, TSRichEdit::taLeftJustify},
         {RightBtn, RightItem, TSRichEdit::taRightJustify},
         {CenterBtn, CenterItem, TSRichEdit::taCenter}};
-    for (auto [btn, menuItem, value] : aligns) {
+    for (const auto& align : aligns) {
+        QAction* btn = std::get<0>(align);
+        QAction* menuItem = std::get<1>(align);
+        const int value = std::get<2>(align);
         connect(btn, &QAction::triggered, this, [this, value] {
             if (!m_refreshing)
                 applyAlignment(value);
@@ -221,7 +138,7 @@ void TMainForm::createFormatting()
             RichEdit1->setFocus();
         }
     });
-    cbcolor = new ColorBox([this](const QString& hint) { setHint(hint); }, this);
+    cbcolor = new TColorSwatchBox([this](const QString& hint) { setHint(hint); }, AppTitle, this);
     cbcolor->setToolTip(QStringLiteral("Font Color"));
     cbcolor->setStatusTip(QStringLiteral("Font Color"));
     cbcolor->setFixedWidth(52);
@@ -233,22 +150,15 @@ void TMainForm::createFormatting()
     });
 
     // Toolbar and editor menu: to the editor.
-    auto editorAction = [this](const char* caption, const char* hint, const char* iconName) {
-        auto* a = new QAction(QString::fromUtf8(caption), this);
-        a->setStatusTip(QString::fromUtf8(hint));
-        if (iconName)
-            a->setIcon(icon(iconName));
-        return a;
-    };
-    UndoBtn = editorAction("Undo", "Undo", "undo");
-    CutBtn = editorAction("Cut", "Cut", "cut");
-    CopyBtn = editorAction("Copy", "Copy", "copy");
-    PasteBtn = editorAction("Paste", "Paste", "paste");
-    UndoItem = editorAction("&Undo", "Undo last editing action", nullptr);
-    CutItem = editorAction("Cu&t", "Cut selected text to clipboard", nullptr);
-    CopyItem = editorAction("&Copy", "Copy selected text to clipboard", nullptr);
-    PasteItem = editorAction("&Paste", "Paste text from clipboard", nullptr);
-    SelectAllItem = editorAction("&Select All", "Select All", nullptr);
+    UndoBtn = makeAction(this, "UndoBtn", "Undo", "Undo", "undo");
+    CutBtn = makeAction(this, "CutBtn", "Cut", "Cut", "cut");
+    CopyBtn = makeAction(this, "CopyBtn", "Copy", "Copy", "copy");
+    PasteBtn = makeAction(this, "PasteBtn", "Paste", "Paste", "paste");
+    UndoItem = makeAction(this, "UndoItem", "&Undo", "Undo last editing action");
+    CutItem = makeAction(this, "CutItem", "Cu&t", "Cut selected text to clipboard");
+    CopyItem = makeAction(this, "CopyItem", "&Copy", "Copy selected text to clipboard");
+    PasteItem = makeAction(this, "PasteItem", "&Paste", "Paste text from clipboard");
+    SelectAllItem = makeAction(this, "SelectAllItem", "&Select All", "Select All");
     for (QAction* a : {UndoBtn, UndoItem})
         connect(a, &QAction::triggered, this, [this] {
             RichEdit1->undo();
@@ -383,20 +293,6 @@ void TMainForm::RulerIndentChange(QObject*, int indentId)
         RichEdit1->setLeftIndent(Ruler->GetIndentLeft() * 3 / 4 - RichEdit1->firstIndent());
     else if (indentId == 2)
         RichEdit1->setRightIndent((w - Ruler->GetIndentRight() - 10) * 3 / 4 - 1);
-}
-
-void TMainForm::InsertMarkup(const QString& markup)
-{
-    QTextCursor cursor = RichEdit1->textCursor();
-    if (cursor.hasSelection()) {
-        cursor.setPosition(cursor.selectionEnd());
-        RichEdit1->setTextCursor(cursor);
-    }
-    const QColor before = RichEdit1->selectionColor();
-    RichEdit1->setSelectionColor(palette::color(Prefs.InsColor));
-    RichEdit1->insertPlainText(markup);
-    RichEdit1->setSelectionColor(before);
-    SelectionChange();
 }
 
 void TMainForm::Font1Click()

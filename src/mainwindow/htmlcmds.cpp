@@ -5,10 +5,11 @@
 #include "html/htmlcompile.h"
 #include "html/htmlpage.h"
 #include "html/htmlproject.h"
-#include "mainwindow/errorlog.h"
+#include "mainwindow/actions.h"
 #include "platform/ansicodec.h"
 #include "platform/process.h"
 #include "platform/prompter.h"
+#include "winhelp/ui/errorlog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,53 +22,21 @@
 #include <QTextCursor>
 #include <QToolBar>
 
-namespace
-{
-
-QIcon icon(const char* name)
-{
-    return QIcon(QStringLiteral(":/icons/") + QLatin1String(name));
-}
-
-// The status bar shows one text while a build runs; the cursor is the
-// hourglass. Both come back however the command ends.
-class BusyState
-{
-public:
-    explicit BusyState(QStatusBar* bar) : m_bar(bar)
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    void show(const QString& text)
-    {
-        m_bar->showMessage(text);
-        m_bar->repaint();
-    }
-    ~BusyState()
-    {
-        m_bar->clearMessage();
-        QApplication::restoreOverrideCursor();
-    }
-
-private:
-    QStatusBar* m_bar;
-};
-
-} // namespace
-
 void TMainForm::createHtmlCommands()
 {
-    auto make = [this](const char* caption, const char* hint, const char* iconName,
-                       const char* buttonHint) {
-        auto* a = new QAction(icon(iconName), QString::fromUtf8(caption), this);
-        a->setStatusTip(QString::fromUtf8(hint));
+    auto make = [this](const char* name, const char* caption, const char* hint,
+                       const char* iconName, const char* buttonHint) {
+        QAction* a = makeAction(this, name, caption, hint, iconName);
         a->setToolTip(QString::fromUtf8(buttonHint));
         return a;
     };
-    ExportHtmlAct = make("&Export HTML", "Export HTML files", "exporthtml", "Export Html Files");
-    CompileHtmlAct = make("Compile &HTML", "Compile html", "compilehtml", "Compile Html");
-    PreviewHtmlAct = make("Pre&view HTML file", "Show current topic with Html Help", "previewhtml",
-                          "Preview Html File");
+    ExportHtmlAct = make("ExportHtmlAct", "&Export HTML", "Export HTML files", "exporthtml",
+                         "Export Html Files");
+    CompileHtmlAct =
+        make("CompileHtmlAct", "Compile &HTML", "Compile html", "compilehtml", "Compile Html");
+    PreviewHtmlAct = make("PreviewHtmlAct", "Pre&view HTML file",
+                          "Show current topic with Html Help", "previewhtml", "Preview Html File");
+    ReportItem = makePlaceholder(this, "ReportItem", "&Report...", "Generate list of topics");
     connect(ExportHtmlAct, &QAction::triggered, this, &TMainForm::ExportBtnClick);
     connect(CompileHtmlAct, &QAction::triggered, this, &TMainForm::RunWebBtnClick);
     connect(PreviewHtmlAct, &QAction::triggered, this, &TMainForm::ShowHtmlBtnClick);
@@ -101,15 +70,16 @@ bool TMainForm::ExportBtnClick()
 
 bool TMainForm::exportHtml()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    StoreEditorText();
-    // The export's lines start the log, as every build's do.
-    ErrorBox->Clear();
-    HtmlExportOptions options;
-    options.beforeTopic = [](int, int) { QApplication::processEvents(); };
-    const HtmlExportResult result =
-        ExportHtmlProject(Doc, Doc.FileName, exportFolderPath(Doc.HtmlPath), *ErrorBox, options);
-    QApplication::restoreOverrideCursor();
+    const HtmlExportResult result = [this] {
+        BusyCursor busy;
+        StoreEditorText();
+        // The export's lines start the log, as every build's do.
+        ErrorBox->Clear();
+        HtmlExportOptions options;
+        options.beforeTopic = [](int, int) { QApplication::processEvents(); };
+        return ExportHtmlProject(Doc, Doc.FileName, exportFolderPath(Doc.HtmlPath), *ErrorBox,
+                                 options);
+    }();
     if (!result.ok()) {
         reportError(result.error);
         return false;
@@ -124,7 +94,7 @@ void TMainForm::RunWebBtnClick()
         if (!QFileInfo(Prefs.HhcPath).isFile())
             return;
     }
-    BusyState busy(statusBar());
+    BusyCursor busy(statusBar());
     busy.show(QStringLiteral("Generating Html Files"));
     ErrorBox->Clear();
     const QString base = htmlBaseName(Doc.FileName);

@@ -1,16 +1,20 @@
 #include "main.h"
 
 #include "controls/anlruler.h"
-#include "editing/srichedit.h"
-#include "mainwindow/about.h"
-#include "mainwindow/errorlog.h"
-#include "mainwindow/footbox.h"
-#include "mainwindow/options.h"
+#include "document/topicfields.h"
+#include "document/windowdef.h"
+#include "editing/ui/srichedit.h"
+#include "mainwindow/actions.h"
 #include "mainwindow/propgrid.h"
 #include "mainwindow/toolbarlayout.h"
+#include "mainwindow/toolsmenu.h"
 #include "mainwindow/topicgrid.h"
+#include "mainwindow/ui/about.h"
+#include "mainwindow/ui/footbox.h"
+#include "mainwindow/ui/options.h"
 #include "platform/ansicodec.h"
 #include "platform/prompter.h"
+#include "winhelp/ui/errorlog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,35 +38,21 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-// Resources of a static library are registered by hand.
-static void initIcons()
-{
-    Q_INIT_RESOURCE(icons);
-}
-
-namespace
-{
-
-const QString kTitle = QStringLiteral("Quillory");
-
-QIcon icon(const char* name)
-{
-    return QIcon(QStringLiteral(":/icons/") + QLatin1String(name));
-}
-
-} // namespace
-
 TMainForm::TMainForm(SettingsStore& settings, Prompter& prompter, QWidget* parent)
     : QMainWindow(parent), m_settings(settings), m_prompter(prompter)
 {
-    initIcons();
-    setWindowTitle(kTitle);
+    setWindowTitle(AppTitle);
     setMinimumSize(340, 200);
     createActions();
     createLayout();
     createFormatting();
-    createHtmlCommands();
+    createMarkupCommands();
+    createFindCommands();
+    createSpellCommands();
     createWinHelpCommands();
+    createProjectCommands();
+    createHtmlCommands();
+    createContentsCommands();
     createMenus();
     createToolbars();
 
@@ -125,98 +115,82 @@ TMainForm::~TMainForm()
 
 void TMainForm::createActions()
 {
-    auto make = [this](const char* caption, const char* hint, const char* iconName = nullptr,
-                       QKeySequence shortcut = {}) {
-        auto* a = new QAction(QString::fromUtf8(caption), this);
-        a->setStatusTip(QString::fromUtf8(hint));
-        if (iconName)
-            a->setIcon(icon(iconName));
-        if (!shortcut.isEmpty())
-            a->setShortcut(shortcut);
-        return a;
-    };
-    // A command of a part that is not built yet: shown, never pretending to work.
-    auto later = [](QAction* a) {
-        a->setEnabled(false);
-        return a;
-    };
-
-    FileNewAct = make("&New", "New Quillory project", "new", QKeySequence(Qt::CTRL | Qt::Key_N));
+    using Qt::CTRL;
+    FileNewAct = makeAction(this, "FileNewAct", "&New", "New Quillory project", "new",
+                            QKeySequence(CTRL | Qt::Key_N));
     FileNewAct->setToolTip(QStringLiteral("New"));
-    FileOpenAct = make("&Open...", "Open project", "open", QKeySequence(Qt::CTRL | Qt::Key_O));
+    FileOpenAct = makeAction(this, "FileOpenAct", "&Open...", "Open project", "open",
+                             QKeySequence(CTRL | Qt::Key_O));
     FileOpenAct->setToolTip(QStringLiteral("Open"));
-    FileSaveAct = make("&Save", "Save project", "save", QKeySequence(Qt::CTRL | Qt::Key_S));
+    FileSaveAct = makeAction(this, "FileSaveAct", "&Save", "Save project", "save",
+                             QKeySequence(CTRL | Qt::Key_S));
     FileSaveAct->setToolTip(QStringLiteral("Save"));
-    FileSaveAsAct = make("Save &As...", "Save project as...");
-    ExportRtfAct = later(make("&Export RTF + HPJ...", "Export Rich Text and Help Project files"));
-    ImportRtfAct = later(make("Import RTF", ""));
-    ImportRtfAct->setVisible(false);
-    ExitAct = make("E&xit", "Quit Quillory", nullptr, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    FileSaveAsAct = makeAction(this, "FileSaveAsAct", "Save &As...", "Save project as...");
+    ExitAct = makeAction(this, "ExitAct", "E&xit", "Quit Quillory", nullptr,
+                         QKeySequence(CTRL | Qt::Key_Q));
     connect(FileNewAct, &QAction::triggered, this, &TMainForm::FileNew);
     connect(FileOpenAct, &QAction::triggered, this, &TMainForm::FileOpen);
     connect(FileSaveAct, &QAction::triggered, this, &TMainForm::FileSave);
     connect(FileSaveAsAct, &QAction::triggered, this, &TMainForm::FileSaveAs);
     connect(ExitAct, &QAction::triggered, this, &TMainForm::Exit1Click);
 
-    UndoAct = make("&Undo", "Undo last editing action");
-    CutAct = make("Cu&t", "Cut selected text to clipboard");
-    CopyAct = make("&Copy", "Copy selected text to clipboard");
-    PasteAct = make("&Paste", "Paste text from clipboard");
-    SelectAllAct = make("&Select All", "Select All");
-    FindAct = later(
-        make("&Find...", "Find text", "find", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)));
-    FindAct->setToolTip(QStringLiteral("Find"));
-    FindNextAct = later(make("Find &Next", "Find Next", nullptr, QKeySequence(Qt::Key_F3)));
-    ReplaceAct = later(
-        make("R&eplace && Find Next", "Replace and find next", nullptr, QKeySequence(Qt::Key_F4)));
+    UndoAct = makeAction(this, "UndoAct", "&Undo", "Undo last editing action");
+    CutAct = makeAction(this, "CutAct", "Cu&t", "Cut selected text to clipboard");
+    CopyAct = makeAction(this, "CopyAct", "&Copy", "Copy selected text to clipboard");
+    PasteAct = makeAction(this, "PasteAct", "&Paste", "Paste text from clipboard");
+    SelectAllAct = makeAction(this, "SelectAllAct", "&Select All", "Select All");
 
-    AddAct = make("&Add", "Add new topic to current project", "addtopic",
-                  QKeySequence(Qt::CTRL | Qt::Key_Equal));
+    AddAct = makeAction(this, "AddAct", "&Add", "Add new topic to current project", "addtopic",
+                        QKeySequence(CTRL | Qt::Key_Equal));
     AddAct->setToolTip(QStringLiteral("Add Topic"));
-    RemoveAct = make("&Remove", "Remove current topic from project", "removetopic",
-                     QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    RemoveAct = makeAction(this, "RemoveAct", "&Remove", "Remove current topic from project",
+                           "removetopic", QKeySequence(CTRL | Qt::Key_Minus));
     RemoveAct->setToolTip(QStringLiteral("Remove Topic"));
-    SortIdAct = make("by Topic &ID", "Sort topics by ID number", nullptr,
-                     QKeySequence(Qt::CTRL | Qt::Key_1));
-    SortTitleAct =
-        make("by &Title", "Sort topics by title", nullptr, QKeySequence(Qt::CTRL | Qt::Key_2));
-    PropertiesAct = make("&Properties", "Toggle between text and property editors", nullptr,
-                         QKeySequence(Qt::CTRL | Qt::Key_T));
-    PropertiesBtn = make("Topic Properties", "Topic Properties", "properties");
+    SortIdAct = makeAction(this, "SortIdAct", "by Topic &ID", "Sort topics by ID number", nullptr,
+                           QKeySequence(CTRL | Qt::Key_1));
+    SortTitleAct = makeAction(this, "SortTitleAct", "by &Title", "Sort topics by title", nullptr,
+                              QKeySequence(CTRL | Qt::Key_2));
+    PropertiesAct =
+        makeAction(this, "PropertiesAct", "&Properties", "Toggle between text and property editors",
+                   nullptr, QKeySequence(CTRL | Qt::Key_T));
+    PropertiesBtn =
+        makeAction(this, "PropertiesBtn", "Topic Properties", "Topic Properties", "properties");
     PropertiesBtn->setCheckable(true);
     connect(PropertiesAct, &QAction::triggered, this, &TMainForm::PropertiesItem);
     connect(PropertiesBtn, &QAction::triggered, this, &TMainForm::Properties1Click);
     connect(AddAct, &QAction::triggered, this, &TMainForm::AddBtnClick);
+    connect(RemoveAct, &QAction::triggered, this, &TMainForm::Remove1Click);
     connect(SortIdAct, &QAction::triggered, this, [this] { SortTopics(0); });
     connect(SortTitleAct, &QAction::triggered, this, [this] { SortTopics(1); });
 
-    FirstAct = make("First", "First", "first");
-    PreviousAct = make("Previous", "Previous", "previous");
-    NextAct = make("Next", "Next", "next");
-    LastAct = make("Last", "Last", "last");
+    FirstAct = makeAction(this, "FirstAct", "First", "First", "first");
+    PreviousAct = makeAction(this, "PreviousAct", "Previous", "Previous", "previous");
+    NextAct = makeAction(this, "NextAct", "Next", "Next", "next");
+    LastAct = makeAction(this, "LastAct", "Last", "Last", "last");
     connect(FirstAct, &QAction::triggered, this, &TMainForm::FirstBtnClick);
     connect(PreviousAct, &QAction::triggered, this, &TMainForm::PreviousBtnClick);
     connect(NextAct, &QAction::triggered, this, &TMainForm::NextBtnClick);
     connect(LastAct, &QAction::triggered, this, &TMainForm::LastBtnClick);
 
-    RulerAct = make("&Ruler", "Hide or show ruler");
+    RulerAct = makeAction(this, "RulerAct", "&Ruler", "Hide or show ruler");
     RulerAct->setCheckable(true);
-    StatusBarAct = make("&Status Bar", "Hide or show the status bar");
+    StatusBarAct = makeAction(this, "StatusBarAct", "&Status Bar", "Hide or show the status bar");
     StatusBarAct->setCheckable(true);
-    ErrorLogAct = make("&Error Log", "Hide or show Error log", nullptr, QKeySequence(Qt::Key_F12));
+    ErrorLogAct = makeAction(this, "ErrorLogAct", "&Error Log", "Hide or show Error log", nullptr,
+                             QKeySequence(Qt::Key_F12));
     ErrorLogAct->setCheckable(true);
-    OptionsAct = make("&Options...", "Quillory Options");
+    OptionsAct = makeAction(this, "OptionsAct", "&Options...", "Quillory Options");
+    HelpTopicsAct = makePlaceholder(this, "HelpTopicsAct", "&Help Topics", "Help contents");
+    AboutAct = makeAction(this, "AboutAct", "&About...", "About Quillory");
     connect(OptionsAct, &QAction::triggered, this, &TMainForm::Options2Click);
-    HelpTopicsAct = later(make("&Help Topics", "Help contents"));
-    AboutAct = make("&About...", "About Quillory");
     connect(RulerAct, &QAction::triggered, this, &TMainForm::Ruler1Click);
     connect(StatusBarAct, &QAction::triggered, this, &TMainForm::StatusBar1Click);
     connect(ErrorLogAct, &QAction::triggered, this, &TMainForm::ErrorLog1Click);
     connect(AboutAct, &QAction::triggered, this, &TMainForm::About1Click);
 
-    OpenTopicAct = make("&Open", "Open topic for editing");
-    DeleteTopicAct = make("&Delete", "Delete Topic");
-    FootnotesAct = make("&Properties...", "");
+    OpenTopicAct = makeAction(this, "OpenTopicAct", "&Open", "Open topic for editing");
+    DeleteTopicAct = makeAction(this, "DeleteTopicAct", "&Delete", "Delete Topic");
+    FootnotesAct = makeAction(this, "FootnotesAct", "&Properties...", "");
     connect(FootnotesAct, &QAction::triggered, this, &TMainForm::Footnotes1Click);
     connect(OpenTopicAct, &QAction::triggered, this, &TMainForm::Edit2Click);
     connect(DeleteTopicAct, &QAction::triggered, this, &TMainForm::Delete1Click);
@@ -312,7 +286,7 @@ void TMainForm::createLayout()
     }
     StatusPanel[0]->setAlignment(Qt::AlignCenter);
     StatusPanel[0]->setText(QStringLiteral("0: 0"));
-    StatusPanel[2]->setText(kTitle);
+    StatusPanel[2]->setText(AppTitle);
     statusBar()->setSizeGripEnabled(true);
 }
 
@@ -332,17 +306,6 @@ void TMainForm::createMenus()
     edit->addSeparator();
     edit->addActions({FindAct, FindNextAct, ReplaceAct});
 
-    // The formatting, markup, build and dialog commands come with the parts
-    // that make them work; until then they are listed and disabled.
-    auto disabled = [this](QMenu* menu, const char* caption, const char* hint,
-                           QKeySequence shortcut = {}) {
-        QAction* a = menu->addAction(QString::fromUtf8(caption));
-        a->setStatusTip(QString::fromUtf8(hint));
-        if (!shortcut.isEmpty())
-            a->setShortcut(shortcut);
-        a->setEnabled(false);
-        return a;
-    };
     TextMenu = menuBar()->addMenu(QStringLiteral("Te&xt"));
     TextMenu->addAction(FontItem);
     TextMenu->addSeparator();
@@ -352,31 +315,22 @@ void TMainForm::createMenus()
     connect(TextMenu, &QMenu::aboutToShow, this, &TMainForm::Text1Click);
 
     ToolsMenu = menuBar()->addMenu(QStringLiteral("T&ools"));
-    QMenu* tools = ToolsMenu;
-    disabled(tools, "&Link...", "Create a link", QKeySequence(Qt::CTRL | Qt::Key_L));
-    disabled(tools, "&Image...", "Insert an image", QKeySequence(Qt::CTRL | Qt::Key_G));
-    disabled(tools, "&Button...", "Insert a button");
-    disabled(tools, "&EndStatic", "Mark end of non-scrolling region",
-             QKeySequence(Qt::CTRL | Qt::Key_K));
-    disabled(tools, "&Anchor...", "Create an anchor");
-    tools->addSeparator();
-    disabled(tools, "&Spell Check...", "Spell check", QKeySequence(Qt::Key_F7));
-    disabled(tools, "&Thesaurus...", "Thesaurus", QKeySequence(Qt::Key_F8));
-    disabled(tools, "&Contents Editor...", "Contents File Editor", QKeySequence(Qt::Key_F6));
+    ToolsMenu->addActions({LinkItem, ImageItem, ButtonItem, EndStaticItem, AnchorItem});
+    ToolsMenu->addSeparator();
+    ToolsMenu->addActions({SpellCheckItem, ThesaurusItem, ContentsEditorItem});
+    ToolsFixedEnd = ContentsEditorItem;
 
     QMenu* project = menuBar()->addMenu(QStringLiteral("&Project"));
     project->addActions({CompileAct, ShowHelpAct});
     project->addSeparator();
     project->addActions({ExportHtmlAct, CompileHtmlAct, PreviewHtmlAct});
     project->addSeparator();
-    disabled(project, "&Windows...", "Project Windows", QKeySequence(Qt::CTRL | Qt::Key_W));
-    disabled(project, "&Options...", "Project Options", QKeySequence(Qt::CTRL | Qt::Key_P));
+    project->addActions({ProjectWindowsItem, ProjectOptionsItem});
     project->addSeparator();
-    disabled(project, "&Report...", "Generate list of topics");
+    project->addAction(ReportItem);
 
     QMenu* topic = menuBar()->addMenu(QStringLiteral("&Topic"));
     topic->addActions({AddAct, RemoveAct});
-    connect(RemoveAct, &QAction::triggered, this, &TMainForm::Remove1Click);
     QMenu* sort = topic->addMenu(QStringLiteral("&Sort"));
     sort->addActions({SortIdAct, SortTitleAct});
     topic->addSeparator();
@@ -398,9 +352,7 @@ void TMainForm::createMenus()
     GridPopup->addSeparator();
     GridPopup->addActions({DeleteTopicAct, AddAct});
     GridPopup->addSeparator();
-    disabled(GridPopup, "&Link", "");
-    disabled(GridPopup, "Pop&up Link", "");
-    disabled(GridPopup, "&Special Link...", "");
+    GridPopup->addActions({QuickLinkItem, QuickPopupItem, SpecialLinkItem});
     GridPopup->addSeparator();
     GridPopup->addAction(FootnotesAct);
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -420,31 +372,17 @@ void TMainForm::createToolbars()
         tb->setMovable(true);
         return tb;
     };
-    auto disabledButton = [](QToolBar* tb, const char* iconName, const char* hint,
-                             bool checkable = false) {
-        QAction* a = tb->addAction(icon(iconName), QString::fromUtf8(hint));
-        a->setStatusTip(QString::fromUtf8(hint));
-        a->setCheckable(checkable);
-        a->setEnabled(false);
-        return a;
-    };
 
     MainTbar = bar("MainTbar", "Main");
     MainTbar->addActions({FileNewAct, FileOpenAct, FileSaveAct});
     MainTbar->addSeparator();
-    MainTbar->addAction(FindAct);
-    disabledButton(MainTbar, "spellcheck", "Spell Check");
+    MainTbar->addActions({FindAct, SpellCheckBtn});
 
     TopicTbar = bar("TopicTbar", "Topic");
     TopicTbar->addActions({AddAct, RemoveAct, PropertiesBtn});
 
     HelpTbar = bar("HelpTbar", "Help Tools");
-    disabledButton(HelpTbar, "link", "Link");
-    disabledButton(HelpTbar, "anchor", "Anchor");
-    disabledButton(HelpTbar, "image", "Image");
-    disabledButton(HelpTbar, "button", "Button");
-    disabledButton(HelpTbar, "endstatic", "End Static")
-        ->setStatusTip(QStringLiteral("Mark end of non-scrolling region"));
+    HelpTbar->addActions({LinkBtn, AnchorBtn, ImageBtn, ButtonBtn, EndStaticBtn});
 
     FontTbar = bar("FontTbar", "Font");
     for (QComboBox* box : {FontName, FontSize, cbcolor}) {
@@ -453,9 +391,7 @@ void TMainForm::createToolbars()
     }
 
     ProjectTbar = bar("ProjectTbar", "Project");
-    disabledButton(ProjectTbar, "projectoptions", "Project Options");
-    disabledButton(ProjectTbar, "windows", "Windows");
-    disabledButton(ProjectTbar, "contents", "Contents Editor");
+    ProjectTbar->addActions({ProjectOptionsBtn, WindowsBtn, ContentsBtn});
     ProjectTbar->addSeparator();
     ProjectTbar->addActions({ShowHelpAct, CompileAct});
 
@@ -616,463 +552,6 @@ void TMainForm::Exit1Click()
     close();
 }
 
-// ---- File commands --------------------------------------------------------
-
-bool TMainForm::ConfirmSave()
-{
-    grid->closeCellEditor();
-    if (!Doc.isModified())
-        return true;
-    const auto answer = m_prompter.message(
-        QStringLiteral("Save changes to ") + Doc.FileName + QLatin1Char('?'), kTitle,
-        Prompter::Yes | Prompter::No | Prompter::Cancel, Prompter::Icon::Question);
-    if (answer == Prompter::Cancel)
-        return false;
-    if (answer == Prompter::Yes)
-        return FileSave();
-    return true;
-}
-
-void TMainForm::FileNew()
-{
-    if (!ConfirmSave())
-        return;
-    grid->closeCellEditor();
-    Doc.NewDocument(Prefs.IdMode, Prefs.IdIncrement);
-    FillTopicGrid(false);
-    fillEmptyEditor();
-    ShowTopic(0);
-}
-
-void TMainForm::FileOpen()
-{
-    if (!ConfirmSave())
-        return;
-    Prompter::FileDialog dialog;
-    dialog.title = QStringLiteral("Open Help Project");
-    dialog.filter = QStringLiteral("Quillory Projects|*.qlp");
-    dialog.initialDir = m_dialogDir;
-    dialog.mustExist = true;
-    const auto path = m_prompter.openFile(dialog);
-    if (!path)
-        return;
-    m_dialogDir = QFileInfo(*path).absolutePath();
-    LoadProject(*path);
-}
-
-bool TMainForm::FileSave()
-{
-    if (Doc.FileName == TProjectDocument::Untitled)
-        return FileSaveAs();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    grid->closeCellEditor();
-    StoreEditorText();
-    const QString error = Doc.SaveProject();
-    QApplication::restoreOverrideCursor();
-    if (!error.isEmpty()) {
-        reportError(error);
-        return false;
-    }
-    return true;
-}
-
-bool TMainForm::FileSaveAs()
-{
-    Prompter::FileDialog dialog;
-    dialog.title = QStringLiteral("Save Project As...");
-    dialog.filter = QStringLiteral("Quillory Project  (*.qlp)|*.qlp");
-    dialog.initialDir = m_dialogDir;
-    dialog.initialName = Doc.FileName;
-    dialog.defaultSuffix = QStringLiteral("qlp");
-    dialog.confirmOverwrite = true;
-    const auto path = m_prompter.saveFile(dialog);
-    if (!path)
-        return false;
-    QString chosen = *path;
-    if (QFileInfo(chosen).suffix().isEmpty())
-        chosen += QStringLiteral(".qlp");
-    Doc.SetFileName(chosen);
-    return FileSave();
-}
-
-void TMainForm::MRUList1MRUItemClick(const QString& fileName)
-{
-    if (!ConfirmSave())
-        return;
-    LoadProject(fileName);
-}
-
-void TMainForm::LoadProject(const QString& path)
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    grid->closeCellEditor();
-    const auto result = Doc.LoadProject(path);
-    QApplication::restoreOverrideCursor();
-    if (result.status == TProjectDocument::LoadStatus::NoFile)
-        return;
-    if (result.status == TProjectDocument::LoadStatus::Failed) {
-        reportError(result.message);
-        return;
-    }
-    if (Doc.Topics.Count() > 0) {
-        FillTopicGrid(true);
-    } else {
-        FillTopicGrid(false);
-        fillEmptyEditor();
-    }
-    focusEditorOrProperties();
-    Doc.SetModified(false);
-}
-
-void TMainForm::reportError(const QString& message)
-{
-    m_prompter.message(message, kTitle, Prompter::Ok, Prompter::Icon::Error);
-}
-
-// ---- Topics ---------------------------------------------------------------
-
-void TMainForm::StoreEditorText()
-{
-    if (Doc.Topics.Count() == 0 || Doc.CurrentTopic < 0)
-        return;
-    Doc.Topics.Get(Doc.CurrentTopic)->Text = RichEdit1->rtf();
-}
-
-void TMainForm::fillEmptyEditor()
-{
-    grid2Model->refresh();
-    const bool modified = Doc.isModified();
-    m_loading = true;
-    RichEdit1->clear();
-    m_loading = false;
-    Doc.SetModified(modified);
-    RichEdit1->document()->setModified(modified);
-}
-
-void TMainForm::ShowTopic(int position)
-{
-    if (position < 0 || position >= Doc.Topics.Count())
-        return;
-    const bool modified = Doc.isModified();
-    const TTopic& topic = *Doc.Topics.Get(position);
-    m_loading = true;
-    if (topic.Text.isEmpty())
-        RichEdit1->clear();
-    else
-        RichEdit1->setRtf(topic.Text);
-    RichEdit1->document()->clearUndoRedoStacks();
-    m_loading = false;
-    StatusPanel[1]->setText(ansi::decode(topic.Comment.bytes()));
-    ClientPanel->setStatusTip(ansi::decode(topic.Title.bytes()));
-    RichEdit1->document()->setModified(modified);
-    Doc.SetModified(modified);
-    UndoBtn->setEnabled(RichEdit1->canUndo());
-    Doc.CurrentTopic = position;
-    grid2Model->refresh();
-    grid->setCurrentTopic(position);
-    grid->scrollToTopic(position);
-    grid->setCurrentIndex(gridModel->index(position, 0));
-    SelectionChange();
-}
-
-void TMainForm::FillTopicGrid(bool showFirst)
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    gridModel->reset();
-    grid->setCurrentTopic(Doc.CurrentTopic);
-    if (showFirst)
-        ShowTopic(0);
-    QApplication::restoreOverrideCursor();
-}
-
-void TMainForm::focusEditorOrProperties()
-{
-    if (Notebook1->currentIndex() == 0)
-        RichEdit1->setFocus();
-    else
-        grid2->setFocus();
-}
-
-void TMainForm::AddBtnClick()
-{
-    focusEditorOrProperties();
-    auto topic = std::make_unique<TTopic>();
-    qint32 candidate = candidateTopicId(Doc.Topics, Prefs.IdMode, Prefs.IdIncrement);
-    auto ask = [&](const QString& prompt) {
-        const auto text = m_prompter.inputBox(kTitle, prompt, QString::number(candidate));
-        if (!text)
-            return false;
-        bool ok = false;
-        const int value = text->trimmed().toInt(&ok);
-        if (!ok) {
-            m_prompter.message(QStringLiteral("Invalid integer value: ") + *text, kTitle,
-                               Prompter::Ok, Prompter::Icon::Error);
-            return false;
-        }
-        candidate = value;
-        return true;
-    };
-    if (Prefs.IdAsk && !ask(QStringLiteral("Enter topic ID:")))
-        return;
-    while (Doc.Topics.FindTopicByNumber(candidate) >= 0)
-        if (!ask(QStringLiteral("ID already exists.  Please choose another:")))
-            return;
-    topic->SetNumber(candidate);
-    topic->ContextString = defaultContextString(candidate);
-    Doc.Topics.Add(std::move(topic));
-    StoreEditorText();
-    FillTopicGrid(false);
-    ShowTopic(Doc.Topics.Count() - 1);
-    if (Prefs.FocusGrid) {
-        grid->setFocus();
-        grid->edit(grid->currentIndex());
-    }
-    const QString templ = ansi::decode(Doc.TopicTemplate.bytes());
-    if (!templ.isEmpty() && QFileInfo(templ).isFile()) {
-        QFile file(templ);
-        if (file.open(QIODevice::ReadOnly)) {
-            RichEdit1->setRtf(file.readAll());
-            Doc.SetModified(true); // loading the template is an edit
-        }
-    }
-}
-
-void TMainForm::RemoveTopic(int position)
-{
-    if (Doc.Topics.Count() <= 1 || position < 0 || position >= Doc.Topics.Count())
-        return;
-    if (Prefs.DelWarn) {
-        const QString title = ansi::decode(Doc.Topics.Get(position)->Title.bytes());
-        if (m_prompter.message(QStringLiteral("Delete topic \"%1\"?").arg(title), kTitle,
-                               Prompter::Yes | Prompter::No,
-                               Prompter::Icon::Question) != Prompter::Yes)
-            return;
-    }
-    StoreEditorText();
-    Doc.Topics.Delete(position);
-    Doc.SetModified(true);
-    FillTopicGrid(false);
-    // The topic that moved into the removed one's place, or the one before
-    // when the last was removed.
-    ShowTopic(position >= Doc.Topics.Count() ? position - 1 : position);
-}
-
-void TMainForm::RemoveBtnClick()
-{
-    RemoveTopic(Doc.CurrentTopic);
-}
-
-void TMainForm::Remove1Click()
-{
-    grid->closeCellEditor();
-    RemoveTopic(Doc.CurrentTopic);
-}
-
-int TMainForm::selectedGridTopic() const
-{
-    const QModelIndex index = grid->currentIndex();
-    return index.isValid() ? index.row() : -1;
-}
-
-void TMainForm::Delete1Click()
-{
-    grid->closeCellEditor();
-    RemoveTopic(selectedGridTopic());
-}
-
-void TMainForm::Edit2Click()
-{
-    const int position = selectedGridTopic();
-    if (position < 0)
-        return;
-    StoreEditorText();
-    ShowTopic(position);
-}
-
-void TMainForm::SortTopics(int key)
-{
-    if (Doc.Topics.Count() == 0)
-        return;
-    grid->closeCellEditor();
-    StoreEditorText();
-    if (key == 0) {
-        Doc.Topics.Sort([](const TTopic& a, const TTopic& b) {
-            return a.Number < b.Number ? -1 : (a.Number > b.Number ? 1 : 0);
-        });
-    } else {
-        // Letters a-z compare as capitals, byte by byte; a prefix comes first.
-        Doc.Topics.Sort([](const TTopic& a, const TTopic& b) {
-            const QByteArray& x = a.Title.bytes();
-            const QByteArray& y = b.Title.bytes();
-            const qsizetype n = qMin(x.size(), y.size());
-            for (qsizetype i = 0; i < n; ++i) {
-                auto up = [](char c) {
-                    const auto u = static_cast<unsigned char>(c);
-                    return u >= 'a' && u <= 'z' ? u - 32 : u;
-                };
-                if (up(x[i]) != up(y[i]))
-                    return up(x[i]) < up(y[i]) ? -1 : 1;
-            }
-            return x.size() < y.size() ? -1 : (x.size() > y.size() ? 1 : 0);
-        });
-    }
-    FillTopicGrid(true);
-    Doc.SetModified(true);
-}
-
-void TMainForm::FirstBtnClick()
-{
-    if (Doc.Topics.Count() == 0 || Doc.CurrentTopic == 0)
-        return;
-    StoreEditorText();
-    ShowTopic(0);
-}
-
-void TMainForm::PreviousBtnClick()
-{
-    if (Doc.Topics.Count() == 0 || Doc.CurrentTopic <= 0)
-        return;
-    StoreEditorText();
-    ShowTopic(Doc.CurrentTopic - 1);
-}
-
-void TMainForm::NextBtnClick()
-{
-    if (Doc.Topics.Count() == 0 || Doc.CurrentTopic + 1 >= Doc.Topics.Count())
-        return;
-    StoreEditorText();
-    ShowTopic(Doc.CurrentTopic + 1);
-}
-
-void TMainForm::LastBtnClick()
-{
-    if (Doc.Topics.Count() == 0 || Doc.CurrentTopic + 1 == Doc.Topics.Count())
-        return;
-    StoreEditorText();
-    ShowTopic(Doc.Topics.Count() - 1);
-}
-
-// ---- Properties page and footnote dialog ----------------------------------
-
-void TMainForm::grid2SetEditText(int row, const QString& value)
-{
-    if (Doc.CurrentTopic < 0 || Doc.CurrentTopic >= Doc.Topics.Count())
-        return;
-    const int position = Doc.CurrentTopic;
-    TTopic& t = *Doc.Topics.Get(position);
-    if (row == 0) {
-        if (value.isEmpty()) {
-            t.SetNumber(0);
-        } else {
-            bool ok = false;
-            const int number = value.toInt(&ok);
-            if (!ok) {
-                m_prompter.message(QStringLiteral("'%1' is not a valid integer value").arg(value),
-                                   kTitle, Prompter::Ok, Prompter::Icon::Error);
-                return;
-            }
-            if (number == t.Number)
-                return;
-            t.SetNumber(number);
-        }
-        gridModel->refreshRow(position);
-        grid2Model->refresh();
-        Doc.SetModified(true);
-        return;
-    }
-    ShortText* fields[] = {nullptr,     &t.Title,     &t.ContextString, &t.Keywords,   &t.AKeywords,
-                           &t.BuildTag, &t.BrowseSeq, &t.Window,        &t.EntryMacro, &t.Comment};
-    const QByteArray bytes = ansi::encode(value);
-    if (row < 1 || row > 9 || fields[row]->bytes() == bytes)
-        return;
-    *fields[row] = bytes;
-    Doc.SetModified(true);
-    if (row == 1 || row == 3 || row == 9)
-        gridModel->refreshRow(position);
-    if (row == 1)
-        ClientPanel->setStatusTip(ansi::decode(t.Title.bytes()));
-    if (row == 9)
-        StatusPanel[1]->setText(ansi::decode(t.Comment.bytes()));
-}
-
-void TMainForm::Properties1Click()
-{
-    Notebook1->setCurrentIndex(PropertiesBtn->isChecked() ? 1 : 0);
-}
-
-void TMainForm::PropertiesItem()
-{
-    PropertiesBtn->setChecked(!PropertiesBtn->isChecked());
-    Properties1Click();
-}
-
-void TMainForm::Notebook1PageChanged(int page)
-{
-    PropertiesBtn->setChecked(page == 1);
-    PropertiesAct->setText(page == 1 ? QStringLiteral("&Text") : QStringLiteral("&Properties"));
-    if (page == 1) {
-        grid2->fitValueColumn();
-        if (!grid2->currentIndex().isValid())
-            grid2->setCurrentIndex(grid2Model->index(1, 0));
-    }
-}
-
-void TMainForm::Footnotes1Click()
-{
-    grid->closeCellEditor();
-    FootnoteDialog(selectedGridTopic());
-}
-
-void TMainForm::FootnoteDialog(int position)
-{
-    if (position < 0 || position >= Doc.Topics.Count())
-        return;
-    TTopic& t = *Doc.Topics.Get(position);
-    TFootBox box(m_prompter, this);
-    QStringList tags;
-    for (int i = 0; i < Doc.Topics.Count(); ++i) {
-        const QString tag = ansi::decode(Doc.Topics.Get(i)->BuildTag.bytes());
-        if (!tag.isEmpty() && !tags.contains(tag, Qt::CaseInsensitive))
-            tags << tag;
-    }
-    box.build1->addItems(tags);
-    for (const QByteArray& def : Doc.WindowDefs)
-        box.window1->addItem(
-            ansi::decode(def.left(def.indexOf('=') < 0 ? def.size() : def.indexOf('='))));
-    auto setCombo = [](QComboBox* c, const ShortText& v) {
-        c->setEditText(ansi::decode(v.bytes()));
-    };
-    box.title1->setText(ansi::decode(t.Title.bytes()));
-    box.id1->setText(QString::number(t.Number));
-    box.anchor1->setText(ansi::decode(t.ContextString.bytes()));
-    box.keywords1->setText(ansi::decode(t.Keywords.bytes()));
-    box.awords1->setText(ansi::decode(t.AKeywords.bytes()));
-    setCombo(box.build1, t.BuildTag);
-    box.browse1->setText(ansi::decode(t.BrowseSeq.bytes()));
-    setCombo(box.window1, t.Window);
-    box.macro1->setText(ansi::decode(t.EntryMacro.bytes()));
-    setCombo(box.comment1, t.Comment);
-    if (box.exec() != QDialog::Accepted)
-        return;
-    t.Title = ansi::encode(box.title1->text());
-    t.SetNumber(box.id1->text().toInt());
-    t.ContextString = ansi::encode(box.anchor1->text());
-    t.Keywords = ansi::encode(box.keywords1->text());
-    t.AKeywords = ansi::encode(box.awords1->text());
-    t.BuildTag = ansi::encode(box.build1->currentText());
-    t.BrowseSeq = ansi::encode(box.browse1->text());
-    t.Window = ansi::encode(box.window1->currentText());
-    t.EntryMacro = ansi::encode(box.macro1->text());
-    t.Comment = ansi::encode(box.comment1->currentText());
-    gridModel->refreshRow(position);
-    if (position == Doc.CurrentTopic) {
-        grid2Model->refresh();
-        StatusPanel[1]->setText(ansi::decode(t.Comment.bytes()));
-        ClientPanel->setStatusTip(ansi::decode(t.Title.bytes()));
-    }
-    Doc.SetModified(true);
-}
-
 // ---- View -----------------------------------------------------------------
 
 void TMainForm::Ruler1Click()
@@ -1108,8 +587,9 @@ void TMainForm::Options2Click()
 
 void TMainForm::rebuildTools()
 {
-    // The nine fixed items stay; the user's tools follow them.
-    rebuildToolsMenu(ToolsMenu, 9, Prefs.ToolList, [this](int i) {
+    // The menu's own items stay; the user's tools follow them.
+    const int fixedItems = int(ToolsMenu->actions().indexOf(ToolsFixedEnd)) + 1;
+    rebuildToolsMenu(ToolsMenu, fixedItems, Prefs.ToolList, [this](int i) {
         if (i >= 0 && i < Prefs.ToolList.size())
             ShellOpen(QString(), {toolPath(Prefs.ToolList[i])});
     });

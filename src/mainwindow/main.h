@@ -65,16 +65,15 @@ public:
         *NavTbar, *HtmlTbar;
     QMenu* FileMenu;
     QMenu* ToolsMenu;
+    QAction* ToolsFixedEnd; // the last of the Tools menu's own items; the user's tools follow
     QMenu* ToolbarsMenu;
     QMenu* TbarPopup;
     QMenu* GridPopup;
 
     // Actions, one per command, shared by menus, toolbars and pop-ups.
-    QAction *FileNewAct, *FileOpenAct, *FileSaveAct, *FileSaveAsAct, *ExportRtfAct, *ImportRtfAct,
-        *ExitAct;
+    QAction *FileNewAct, *FileOpenAct, *FileSaveAct, *FileSaveAsAct, *ExitAct;
     // Edit menu: to whichever control has the focus.
-    QAction *UndoAct, *CutAct, *CopyAct, *PasteAct, *SelectAllAct, *FindAct, *FindNextAct,
-        *ReplaceAct;
+    QAction *UndoAct, *CutAct, *CopyAct, *PasteAct, *SelectAllAct;
     // Text toolbar and editor menu: to the editor.
     QAction *UndoBtn, *CutBtn, *CopyBtn, *PasteBtn;
     QAction *UndoItem, *CutItem, *CopyItem, *PasteItem, *SelectAllItem;
@@ -133,23 +132,40 @@ public:
     void SelectionChange();
     void RichEdit1Change();
     void RulerIndentChange(QObject* sender, int indentId);
-    void InsertMarkup(const QString& markup);
     void Font1Click();
     void Text1Click();
     void EditorPopupPopup();
-    bool refreshing() const { return m_refreshing; }
+
+    // Help markup: links, anchors, images, buttons, end of region.
+    // Inserts markup text at the caret in the highlight colour, one undo step.
+    void InsertMarkup(const QString& markup);
+    QAction *LinkItem, *ImageItem, *ButtonItem, *EndStaticItem, *AnchorItem;
+    QAction *LinkBtn, *AnchorBtn, *ImageBtn, *ButtonBtn, *EndStaticBtn;
+    QAction *QuickLinkItem, *QuickPopupItem, *SpecialLinkItem;
+
+    // Find and replace.
+    QAction *FindAct, *FindNextAct, *ReplaceAct;
+
+    // Spelling.
+    QAction *SpellCheckItem, *ThesaurusItem, *SpellCheckBtn;
 
     // WinHelp build.
     void Compile();
     void ShowBtn1Click();
-    QAction *CompileAct, *ShowHelpAct;
+    QAction *CompileAct, *ShowHelpAct, *ExportRtfAct, *ImportRtfAct;
+
+    // Project settings and help windows.
+    QAction *ProjectOptionsItem, *ProjectWindowsItem, *ProjectOptionsBtn, *WindowsBtn;
+
+    // Contents editor.
+    QAction *ContentsEditorItem, *ContentsBtn;
 
     // HTML build.
     bool ExportBtnClick(); // false when the folder dialog was cancelled
     void RunWebBtnClick();
     void ShowHtmlBtnClick();
     void vHTMLTbarClick();
-    QAction *ExportHtmlAct, *CompileHtmlAct, *PreviewHtmlAct;
+    QAction *ExportHtmlAct, *CompileHtmlAct, *PreviewHtmlAct, *ReportItem;
 
     // Preferences.
     void Options2Click();
@@ -191,8 +207,14 @@ private:
     void focusEditorOrProperties();
     void fillEmptyEditor();
     void reportError(const QString& message);
-    void createHtmlCommands();
+    // Each subsystem's command file creates, connects and enables its actions.
+    void createMarkupCommands();
+    void createFindCommands();
+    void createSpellCommands();
     void createWinHelpCommands();
+    void createProjectCommands();
+    void createHtmlCommands();
+    void createContentsCommands();
     void rebuildTools();
     bool chooseExportFolder(const QString& startFolder);
     bool exportHtml();

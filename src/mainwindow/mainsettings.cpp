@@ -135,3 +135,22 @@ QString defaultHhcPath()
     return QStringLiteral("hhc.exe");
 #endif
 }
+
+// ---- Tool entries --------------------------------------------------------------
+
+QString toolTitle(const QString& entry)
+{
+    const qsizetype bar = entry.indexOf(QLatin1Char('|'));
+    return bar < 0 ? entry : entry.left(bar);
+}
+
+QString toolPath(const QString& entry)
+{
+    const qsizetype bar = entry.indexOf(QLatin1Char('|'));
+    return bar < 0 ? entry : entry.mid(bar + 1);
+}
+
+QString toolEntry(const QString& title, const QString& path)
+{
+    return title + QLatin1Char('|') + path;
+}

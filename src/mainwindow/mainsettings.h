@@ -55,3 +55,9 @@ struct TMainSettings {
 // the installed HTML Help Workshop, elsewhere the first of hhc.exe, hhc and
 // chmcmd found on the PATH; "hhc.exe" when there is none.
 QString defaultHhcPath();
+
+// External tools. An entry is title + "|" + path; the title ends at the first
+// "|", and an entry without one is both title and path.
+QString toolTitle(const QString& entry);
+QString toolPath(const QString& entry);
+QString toolEntry(const QString& title, const QString& path);

@@ -1,15 +1,17 @@
 #include "propgrid.h"
 
 #include "document/project.h"
+#include "document/topicfields.h"
 #include "platform/ansicodec.h"
 
 #include <QHeaderView>
 
-const QStringList TPropertyModel::Labels = {
-    QStringLiteral("Topic ID"),    QStringLiteral("Title"),      QStringLiteral("Context String"),
-    QStringLiteral("Keywords"),    QStringLiteral("A-Keywords"), QStringLiteral("Build Tag"),
-    QStringLiteral("Browse Seq."), QStringLiteral("Window"),     QStringLiteral("Entry Macro"),
-    QStringLiteral("Comment")};
+const QStringList TPropertyModel::Labels = [] {
+    QStringList labels;
+    for (const TopicFieldInfo& f : topicFields())
+        labels << QString::fromLatin1(f.pageLabel);
+    return labels;
+}();
 
 TPropertyModel::TPropertyModel(TProjectDocument& doc, QObject* parent)
     : QAbstractTableModel(parent), m_doc(doc)
@@ -39,12 +41,9 @@ QVariant TPropertyModel::data(const QModelIndex& index, int role) const
     if (m_doc.CurrentTopic < 0 || m_doc.CurrentTopic >= m_doc.Topics.Count())
         return QString();
     const TTopic& t = *m_doc.Topics.Get(m_doc.CurrentTopic);
-    const ShortText* fields[] = {nullptr,       &t.Title,    &t.ContextString, &t.Keywords,
-                                 &t.AKeywords,  &t.BuildTag, &t.BrowseSeq,     &t.Window,
-                                 &t.EntryMacro, &t.Comment};
-    if (index.row() == 0)
-        return QString::number(t.Number);
-    return ansi::decode(fields[index.row()]->bytes());
+    if (index.row() >= TopicFieldCount)
+        return QString();
+    return ansi::decode(topicFieldText(t, topicFields()[size_t(index.row())].field));
 }
 
 QVariant TPropertyModel::headerData(int section, Qt::Orientation orientation, int role) const

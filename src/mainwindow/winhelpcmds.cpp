@@ -2,13 +2,14 @@
 
 #include "main.h"
 
-#include "mainwindow/errorlog.h"
+#include "mainwindow/actions.h"
 #include "mainwindow/propgrid.h"
 #include "mainwindow/topicgrid.h"
 #include "platform/ansicodec.h"
 #include "platform/process.h"
 #include "platform/prompter.h"
 #include "winhelp/helpproject.h"
+#include "winhelp/ui/errorlog.h"
 #include "winhelp/winhelpbuild.h"
 
 #include <QAction>
@@ -19,18 +20,18 @@
 
 void TMainForm::createWinHelpCommands()
 {
-    CompileAct = new QAction(QIcon(QStringLiteral(":/icons/compile")),
-                             QStringLiteral("&Compile WinHelp"), this);
-    CompileAct->setShortcut(QKeySequence(Qt::Key_F9));
-    CompileAct->setStatusTip(QStringLiteral("Compile current project"));
+    CompileAct = makeAction(this, "CompileAct", "&Compile WinHelp", "Compile current project",
+                            "compile", QKeySequence(Qt::Key_F9));
     CompileAct->setToolTip(QStringLiteral("Compile"));
-    ShowHelpAct = new QAction(QIcon(QStringLiteral(":/icons/showhelp")),
-                              QStringLiteral("&Show WinHelp"), this);
-    ShowHelpAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F9));
-    ShowHelpAct->setStatusTip(QStringLiteral("Display help file with WinHelp"));
+    ShowHelpAct = makeAction(this, "ShowHelpAct", "&Show WinHelp", "Display help file with WinHelp",
+                             "showhelp", QKeySequence(Qt::CTRL | Qt::Key_F9));
     ShowHelpAct->setToolTip(QStringLiteral("Show Help File"));
     connect(CompileAct, &QAction::triggered, this, &TMainForm::Compile);
     connect(ShowHelpAct, &QAction::triggered, this, &TMainForm::ShowBtn1Click);
+    ExportRtfAct = makePlaceholder(this, "ExportRtfAct", "&Export RTF + HPJ...",
+                                   "Export Rich Text and Help Project files");
+    ImportRtfAct = makePlaceholder(this, "ImportRtfAct", "Import RTF", "");
+    ImportRtfAct->setVisible(false);
 }
 
 void TMainForm::Compile()
@@ -50,37 +51,32 @@ void TMainForm::Compile()
     if (!isHelpCompilerName(Prefs.CompilerPath))
         return;
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto status = [this](const QString& text) {
-        statusBar()->showMessage(text);
-        statusBar()->repaint();
-    };
-    status(QStringLiteral("CREATING OUTPUT FILE"));
-    ErrorBox->Clear();
-    // The log sits at the top edge of the screen during every build.
-    if (const QScreen* screen = ErrorBox->screen())
-        ErrorBox->move(ErrorBox->x(), screen->availableGeometry().top());
-    if (Doc.ShowErrorLog) {
-        ErrorBox->show();
-        ErrorBox->repaint();
-    }
+    const WinHelpBuildResult result = [this] {
+        BusyCursor busy(statusBar());
+        busy.show(QStringLiteral("CREATING OUTPUT FILE"));
+        ErrorBox->Clear();
+        // The log sits at the top edge of the screen during every build.
+        if (const QScreen* screen = ErrorBox->screen())
+            ErrorBox->move(ErrorBox->x(), screen->availableGeometry().top());
+        if (Doc.ShowErrorLog) {
+            ErrorBox->show();
+            ErrorBox->repaint();
+        }
 
-    WinHelpBuildOptions options;
-    options.projectFile = Doc.FileName;
-    options.tempFolder = TempFolder();
-    options.projectFolder = folderOf(Doc.FileName);
-    options.baseName = randomBaseName();
-    options.compilerPath = Prefs.CompilerPath;
-    options.status = status;
-    options.showHelpFile = [this] {
-        const TTopic* current =
-            Doc.CurrentTopic >= 0 ? Doc.Topics.Get(Doc.CurrentTopic) : Doc.Topics.Get(0);
-        showHelpFile(Doc, Doc.FileName, current->Number, quintptr(winId()), *ErrorBox);
-    };
-    const WinHelpBuildResult result = runWinHelpBuild(Doc, options, *ErrorBox);
-
-    statusBar()->clearMessage();
-    QApplication::restoreOverrideCursor();
+        WinHelpBuildOptions options;
+        options.projectFile = Doc.FileName;
+        options.tempFolder = TempFolder();
+        options.projectFolder = folderOf(Doc.FileName);
+        options.baseName = randomBaseName();
+        options.compilerPath = Prefs.CompilerPath;
+        options.status = [&busy](const QString& text) { busy.show(text); };
+        options.showHelpFile = [this] {
+            const TTopic* current =
+                Doc.CurrentTopic >= 0 ? Doc.Topics.Get(Doc.CurrentTopic) : Doc.Topics.Get(0);
+            showHelpFile(Doc, Doc.FileName, current->Number, quintptr(winId()), *ErrorBox);
+        };
+        return runWinHelpBuild(Doc, options, *ErrorBox);
+    }();
     // Topics without a context string have their default one now.
     gridModel->reset();
     grid->setCurrentIndex(gridModel->index(Doc.CurrentTopic, 0));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/apptitle.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>

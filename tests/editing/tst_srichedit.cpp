@@ -1,5 +1,5 @@
 // The editor control as the editing commands and the author use it.
-#include "editing/srichedit.h"
+#include "editing/ui/srichedit.h"
 
 #include <QApplication>
 #include <QClipboard>

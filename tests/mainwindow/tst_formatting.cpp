@@ -1,6 +1,6 @@
 #include "controls/anlruler.h"
 #include "editing/palette.h"
-#include "editing/srichedit.h"
+#include "editing/ui/srichedit.h"
 #include "mainwindow/main.h"
 #include "scriptedprompter.h"
 

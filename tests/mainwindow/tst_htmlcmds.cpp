@@ -1,6 +1,6 @@
-#include "mainwindow/errorlog.h"
 #include "mainwindow/main.h"
 #include "scriptedprompter.h"
+#include "winhelp/ui/errorlog.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,11 +1,11 @@
 #include "controls/anlruler.h"
 #include "document/projectfile.h"
-#include "editing/srichedit.h"
-#include "mainwindow/errorlog.h"
+#include "editing/ui/srichedit.h"
 #include "mainwindow/main.h"
-#include "mainwindow/options.h"
 #include "mainwindow/topicgrid.h"
+#include "mainwindow/ui/options.h"
 #include "scriptedprompter.h"
+#include "winhelp/ui/errorlog.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,6 +1,8 @@
 #include "editing/palette.h"
 #include "mainwindow/mainsettings.h"
-#include "mainwindow/options.h"
+#include "mainwindow/toolsmenu.h"
+#include "mainwindow/ui/options.h"
+#include "mainwindow/ui/tooldlg.h"
 #include "scriptedprompter.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "document/projectfile.h"
-#include "mainwindow/footbox.h"
 #include "mainwindow/main.h"
 #include "mainwindow/propgrid.h"
 #include "mainwindow/topicgrid.h"
+#include "mainwindow/ui/footbox.h"
 #include "scriptedprompter.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
-#include "mainwindow/errorlog.h"
 #include "mainwindow/main.h"
 #include "platform/process.h"
 #include "scriptedprompter.h"
 #include "standins.h"
+#include "winhelp/ui/errorlog.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "platform/ansicodec.h"
-#include "platform/qtprompter.h"
+#include "platform/ui/qtprompter.h"
 #include "scriptedprompter.h"
 
 #include <QTest>

@@ -1,6 +1,7 @@
 #include "footbox.h"
 
 #include "document/topic.h"
+#include "document/topicfields.h"
 #include "platform/ansicodec.h"
 #include "platform/prompter.h"
 
@@ -55,16 +56,10 @@ TFootBox::TFootBox(Prompter& prompter, QWidget* parent) : QDialog(parent), m_pro
 
     auto* frame = new QGroupBox(this);
     auto* form = new QFormLayout(frame);
-    form->addRow(QStringLiteral("Context ID:"), id1);
-    form->addRow(QStringLiteral("Title:"), title1);
-    form->addRow(QStringLiteral("Context String:"), anchor1);
-    form->addRow(QStringLiteral("Keywords:"), keywords1);
-    form->addRow(QStringLiteral("A-Keywords:"), awords1);
-    form->addRow(QStringLiteral("Build Tag:"), build1);
-    form->addRow(QStringLiteral("Browse Seq.:"), browse1);
-    form->addRow(QStringLiteral("Window:"), window1);
-    form->addRow(QStringLiteral("Entry macro:"), macro1);
-    form->addRow(QStringLiteral("Comment:"), comment1);
+    QWidget* const fields[] = {id1,    title1,  anchor1, keywords1, awords1,
+                               build1, browse1, window1, macro1,    comment1};
+    for (const TopicFieldInfo& f : topicFields())
+        form->addRow(QString::fromLatin1(f.dialogLabel), fields[int(f.field)]);
 
     Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -79,6 +74,40 @@ TFootBox::TFootBox(Prompter& prompter, QWidget* parent) : QDialog(parent), m_pro
     anchor1Change();
 }
 
+void TFootBox::load(const TTopic& t, const QByteArrayList& buildTags,
+                    const QByteArrayList& windowNames)
+{
+    for (const QByteArray& tag : buildTags)
+        build1->addItem(ansi::decode(tag));
+    for (const QByteArray& name : windowNames)
+        window1->addItem(ansi::decode(name));
+    auto text = [&t](TopicField field) { return ansi::decode(topicFieldText(t, field)); };
+    title1->setText(text(TopicField::Title));
+    id1->setText(text(TopicField::Number));
+    anchor1->setText(text(TopicField::ContextString));
+    keywords1->setText(text(TopicField::Keywords));
+    awords1->setText(text(TopicField::AKeywords));
+    build1->setEditText(text(TopicField::BuildTag));
+    browse1->setText(text(TopicField::BrowseSeq));
+    window1->setEditText(text(TopicField::Window));
+    macro1->setText(text(TopicField::EntryMacro));
+    comment1->setEditText(text(TopicField::Comment));
+}
+
+void TFootBox::store(TTopic& t) const
+{
+    t.Title = ansi::encode(title1->text());
+    t.SetNumber(id1->text().toInt());
+    t.ContextString = ansi::encode(anchor1->text());
+    t.Keywords = ansi::encode(keywords1->text());
+    t.AKeywords = ansi::encode(awords1->text());
+    t.BuildTag = ansi::encode(build1->currentText());
+    t.BrowseSeq = ansi::encode(browse1->text());
+    t.Window = ansi::encode(window1->currentText());
+    t.EntryMacro = ansi::encode(macro1->text());
+    t.Comment = ansi::encode(comment1->currentText());
+}
+
 bool TFootBox::okEnabled() const
 {
     return Buttons->button(QDialogButtonBox::Ok)->isEnabled();
@@ -90,7 +119,7 @@ void TFootBox::id1Change()
     const int n = id1->text().toInt(&ok);
     if (!ok) {
         m_prompter.message(QStringLiteral("'%1' is not a valid integer value").arg(id1->text()),
-                           QStringLiteral("Quillory"), Prompter::Ok, Prompter::Icon::Error);
+                           AppTitle, Prompter::Ok, Prompter::Icon::Error);
     } else if (n != PrevNumber) {
         if (ansi::encode(anchor1->text()) == defaultContextString(PrevNumber))
             anchor1->setText(ansi::decode(defaultContextString(n)));

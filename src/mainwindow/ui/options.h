@@ -1,8 +1,10 @@
 #pragma once
 
+#include "controls/colorbox.h"
+#include "controls/updown.h"
+
 #include <QDialog>
 #include <QStringList>
-#include <QStyledItemDelegate>
 #include <functional>
 
 class QCheckBox;
@@ -16,62 +18,6 @@ class QTabWidget;
 class QToolButton;
 class Prompter;
 struct TMainSettings;
-
-// External tools. An entry is title + "|" + path; the title ends at the first
-// "|", and an entry without one is both title and path.
-QString toolTitle(const QString& entry);
-QString toolPath(const QString& entry);
-QString toolEntry(const QString& title, const QString& path);
-
-// Removes every item after the first `fixedItems` of the menu, then appends a
-// separator and one item per tool when there are any. Choosing an item calls
-// `run` with the tool's position in the list.
-void rebuildToolsMenu(QMenu* menu, int fixedItems, const QStringList& tools,
-                      std::function<void(int)> run);
-// Opens the entry's path through the shell; what happens then is the shell's.
-void runTool(const QString& entry);
-
-// Arrows beside an edit that holds a number: each step starts from the number
-// in the edit (or the last position when the edit holds none), moves by the
-// increment and stops at the ends of the range. Up and Down keys in the edit
-// step as well.
-class TUpDown : public QWidget
-{
-    Q_OBJECT
-public:
-    TUpDown(QLineEdit* associate, int min, int max, int increment = 1, QWidget* parent = nullptr);
-
-    int position() const { return m_position; }
-    // Keeps the position within the range and shows it in the edit.
-    void setPosition(int position);
-    void stepBy(int steps);
-
-    QToolButton* upButton;
-    QToolButton* downButton;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QLineEdit* m_associate;
-    int m_min, m_max, m_increment;
-    int m_position;
-};
-
-// Paints a colour list's items: a framed swatch of the palette colour at the
-// item's index and the colour's name beside it.
-class TColorItemDelegate : public QStyledItemDelegate
-{
-    Q_OBJECT
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
-    static void drawItem(QPainter* painter, const QRect& rect, int paletteIndex,
-                         const QString& name, const QBrush& background, const QColor& textColor);
-};
 
 // The preferences dialog "Options": compilers, highlight colour, ID rules and
 // delete warning; the external tools; the grid font, ID column width and
@@ -153,25 +99,4 @@ private:
     QString m_projectFileName;
     QString m_gridFontName; // kept when the list of screen fonts lacks it
     bool m_centred = false;
-};
-
-// The tool item dialog "Edit Tool Item": a title and the file to open.
-class TToolEdit : public QDialog
-{
-    Q_OBJECT
-public:
-    explicit TToolEdit(Prompter& prompter, QWidget* parent = nullptr);
-
-    // Browse: the chosen file's full path goes into fname, and its name into
-    // an empty title.
-    void BitBtn1Click();
-
-    QLineEdit* title;
-    QLineEdit* fname;
-    QPushButton* BitBtn1;
-    QPushButton* OKBtn;
-    QPushButton* CancelBtn;
-
-private:
-    Prompter& m_prompter;
 };

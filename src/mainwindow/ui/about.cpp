@@ -1,5 +1,7 @@
 #include "about.h"
 
+#include "platform/apptitle.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -70,8 +72,7 @@ QPixmap splashPixmap()
     big.setBold(true);
     p.setFont(big);
     p.setPen(QColor(31, 78, 121));
-    p.drawText(QRect(124, 40, 180, 44), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Quillory"));
+    p.drawText(QRect(124, 40, 180, 44), Qt::AlignLeft | Qt::AlignVCenter, QString(AppTitle));
     QFont small(QStringLiteral("Arial"));
     small.setPixelSize(12);
     p.setFont(small);

@@ -1,7 +1,9 @@
 #include "options.h"
 
+#include "controls/fields.h"
 #include "editing/palette.h"
 #include "mainwindow/mainsettings.h"
+#include "mainwindow/ui/tooldlg.h"
 #include "platform/process.h"
 #include "platform/prompter.h"
 
@@ -11,24 +13,17 @@
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QStylePainter>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace
 {
-
-const QString kTitle = QStringLiteral("Quillory");
-const char* const kHelpContext = "helpContext"; // the help file's topic for F1
 
 // The folder part of a path as the user wrote it, with its last separator;
 // empty when the path names no folder.
@@ -40,207 +35,7 @@ QString folderOf(const QString& path)
     return slash < 0 ? QString() : local.left(slash + 1);
 }
 
-QString fileNameOf(const QString& path)
-{
-    const qsizetype slash =
-        qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    return path.mid(slash + 1);
-}
-
-QPushButton* browseButton(QWidget* parent)
-{
-    auto* b = new QPushButton(parent);
-    b->setIcon(parent->style()->standardIcon(QStyle::SP_DirOpenIcon));
-    b->setToolTip(QStringLiteral("Browse"));
-    return b;
-}
-
-// An edit with its arrows right beside it, as one field.
-QWidget* withArrows(QLineEdit* edit, TUpDown* arrows, int editWidth)
-{
-    auto* box = new QWidget(edit->parentWidget());
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    edit->setParent(box);
-    arrows->setParent(box);
-    edit->setFixedWidth(editWidth);
-    row->addWidget(edit);
-    row->addWidget(arrows);
-    row->addStretch();
-    return box;
-}
-
-// The colour box: its closed face shows the chosen item as the list draws it.
-class ColorBox : public QComboBox
-{
-public:
-    using QComboBox::QComboBox;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QStylePainter p(this);
-        QStyleOptionComboBox opt;
-        initStyleOption(&opt);
-        opt.currentText.clear();
-        opt.currentIcon = QIcon();
-        p.drawComplexControl(QStyle::CC_ComboBox, opt);
-        if (currentIndex() < 0)
-            return;
-        QRect field =
-            style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
-        const int h = qMin(field.height(), fontMetrics().height() + 2);
-        field.setTop(field.top() + (field.height() - h) / 2);
-        field.setHeight(h);
-        TColorItemDelegate::drawItem(&p, field, currentIndex(), currentText(), QBrush(),
-                                     palette().color(QPalette::ButtonText));
-    }
-};
-
 } // namespace
-
-// ---- Tool entries and the tools menu ----------------------------------------
-
-QString toolTitle(const QString& entry)
-{
-    const qsizetype bar = entry.indexOf(QLatin1Char('|'));
-    return bar < 0 ? entry : entry.left(bar);
-}
-
-QString toolPath(const QString& entry)
-{
-    const qsizetype bar = entry.indexOf(QLatin1Char('|'));
-    return bar < 0 ? entry : entry.mid(bar + 1);
-}
-
-QString toolEntry(const QString& title, const QString& path)
-{
-    return title + QLatin1Char('|') + path;
-}
-
-void rebuildToolsMenu(QMenu* menu, int fixedItems, const QStringList& tools,
-                      std::function<void(int)> run)
-{
-    const QList<QAction*> actions = menu->actions();
-    for (qsizetype i = fixedItems; i < actions.size(); ++i) {
-        menu->removeAction(actions[i]);
-        if (actions[i]->parent() == menu)
-            actions[i]->deleteLater();
-    }
-    if (tools.isEmpty())
-        return;
-    menu->addSeparator();
-    for (int i = 0; i < tools.size(); ++i) {
-        QAction* item = menu->addAction(toolTitle(tools[i]));
-        item->setData(i);
-        QObject::connect(item, &QAction::triggered, menu, [run, i] { run(i); });
-    }
-}
-
-void runTool(const QString& entry)
-{
-    ShellOpen(toolPath(entry));
-}
-
-// ---- TUpDown ------------------------------------------------------------------
-
-TUpDown::TUpDown(QLineEdit* associate, int min, int max, int increment, QWidget* parent)
-    : QWidget(parent), m_associate(associate), m_min(min), m_max(max), m_increment(increment),
-      m_position(min)
-{
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    const int half = qMax(9, associate->sizeHint().height() / 2);
-    auto arrow = [&](Qt::ArrowType type, int steps) {
-        auto* b = new QToolButton(this);
-        b->setArrowType(type);
-        b->setAutoRepeat(true);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setFixedSize(16, half);
-        connect(b, &QToolButton::clicked, this, [this, steps] { stepBy(steps); });
-        column->addWidget(b);
-        return b;
-    };
-    upButton = arrow(Qt::UpArrow, 1);
-    downButton = arrow(Qt::DownArrow, -1);
-    associate->installEventFilter(this);
-}
-
-void TUpDown::setPosition(int position)
-{
-    m_position = qBound(m_min, position, m_max);
-    m_associate->setText(QString::number(m_position));
-}
-
-void TUpDown::stepBy(int steps)
-{
-    bool ok = false;
-    const int typed = m_associate->text().trimmed().toInt(&ok);
-    const int start = ok ? qBound(m_min, typed, m_max) : m_position;
-    setPosition(start + steps * m_increment);
-}
-
-bool TUpDown::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_associate && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            stepBy(key == Qt::Key_Up ? 1 : -1);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-// ---- Colour items -------------------------------------------------------------
-
-void TColorItemDelegate::drawItem(QPainter* painter, const QRect& rect, int paletteIndex,
-                                  const QString& name, const QBrush& background,
-                                  const QColor& textColor)
-{
-    painter->save();
-    if (background.style() != Qt::NoBrush)
-        painter->fillRect(rect, background);
-    // The swatch spans 2 pixels in from the top left to 16 pixels right of the
-    // left edge and 3 pixels above the bottom (those two ends not included).
-    const QRect swatch(QPoint(rect.left() + 2, rect.top() + 2),
-                       QPoint(rect.left() + 15, rect.bottom() - 3));
-    painter->fillRect(swatch, palette::color(paletteIndex));
-    // A sunken frame: gray down the left, silver along the bottom and up the
-    // right, gray back along the top.
-    const QColor gray(0x80, 0x80, 0x80), silver(0xC0, 0xC0, 0xC0);
-    painter->setPen(gray);
-    painter->drawLine(swatch.topLeft(), swatch.bottomLeft());
-    painter->setPen(silver);
-    painter->drawLine(swatch.bottomLeft(), swatch.bottomRight());
-    painter->drawLine(swatch.bottomRight(), swatch.topRight());
-    painter->setPen(gray);
-    painter->drawLine(swatch.topRight(), swatch.topLeft());
-    painter->setPen(textColor);
-    painter->drawText(rect.adjusted(20, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                      name);
-    painter->restore();
-}
-
-void TColorItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                               const QModelIndex& index) const
-{
-    const bool selected = option.state & QStyle::State_Selected;
-    const QPalette& pal = option.palette;
-    drawItem(painter, option.rect, index.row(), index.data(Qt::DisplayRole).toString(),
-             selected ? pal.highlight() : pal.base(),
-             pal.color(selected ? QPalette::HighlightedText : QPalette::Text));
-}
-
-QSize TColorItemDelegate::sizeHint(const QStyleOptionViewItem& option,
-                                   const QModelIndex& index) const
-{
-    const QFontMetrics fm(option.font);
-    const int width = 20 + fm.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + 4;
-    return QSize(width, qMax(16, fm.height() + 2));
-}
 
 // ---- TOptionsBox --------------------------------------------------------------
 
@@ -248,7 +43,7 @@ TOptionsBox::TOptionsBox(Prompter& prompter, const QString& projectFileName, QWi
     : QDialog(parent), m_prompter(prompter), m_projectFileName(projectFileName)
 {
     setWindowTitle(QStringLiteral("Options"));
-    setProperty(kHelpContext, 980);
+    setProperty(HelpContextProperty, 980);
     auto label = [](const char* text, QWidget* page) {
         return new QLabel(QString::fromUtf8(text), page);
     };
@@ -261,10 +56,7 @@ TOptionsBox::TOptionsBox(Prompter& prompter, const QString& projectFileName, QWi
     BitBtn1 = browseButton(general);
     hhc = new QLineEdit(general);
     BitBtn2 = browseButton(general);
-    inscolor = new ColorBox(general);
-    inscolor->setItemDelegate(new TColorItemDelegate(inscolor));
-    for (int i = 0; i < palette::Count; ++i)
-        inscolor->addItem(palette::name(i));
+    inscolor = new TColorListBox(general);
     inscolor->setMaxVisibleItems(12);
     choose = new QComboBox(general);
     choose->addItems(
@@ -305,7 +97,7 @@ TOptionsBox::TOptionsBox(Prompter& prompter, const QString& projectFileName, QWi
 
     // Tools: the entries appended to the tools menu.
     auto* tools = new QWidget;
-    tools->setProperty(kHelpContext, 970);
+    tools->setProperty(HelpContextProperty, 970);
     lbTool = new QListWidget(tools);
     lbTool->setSelectionMode(QAbstractItemView::SingleSelection);
     AddTool = new QPushButton(QStringLiteral("Add..."), tools);
@@ -464,7 +256,7 @@ bool TOptionsBox::readInteger(const QString& text, int& value)
     bool ok = false;
     value = text.trimmed().toInt(&ok);
     if (!ok)
-        m_prompter.message(QStringLiteral("'%1' is not a valid integer value").arg(text), kTitle,
+        m_prompter.message(QStringLiteral("'%1' is not a valid integer value").arg(text), AppTitle,
                            Prompter::Ok, Prompter::Icon::Error);
     return ok;
 }
@@ -590,58 +382,4 @@ void TOptionsBox::DownToolClick()
         return;
     Tools.swapItemsAt(row, row + 1);
     fillToolList(row + 1);
-}
-
-// ---- TToolEdit ----------------------------------------------------------------
-
-TToolEdit::TToolEdit(Prompter& prompter, QWidget* parent) : QDialog(parent), m_prompter(prompter)
-{
-    setWindowTitle(QStringLiteral("Edit Tool Item"));
-    setProperty(kHelpContext, 970);
-    title = new QLineEdit(this);
-    fname = new QLineEdit(this);
-    BitBtn1 = browseButton(this);
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-
-    auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Title:"), this), 0, 0);
-    grid->addWidget(title, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Filename:"), this), 1, 0);
-    grid->addWidget(fname, 1, 1);
-    grid->addWidget(BitBtn1, 1, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
-    setMinimumWidth(380);
-
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BitBtn1, &QPushButton::clicked, this, &TToolEdit::BitBtn1Click);
-}
-
-void TToolEdit::BitBtn1Click()
-{
-    Prompter::FileDialog dialog;
-    dialog.title = QStringLiteral("Select Tool File");
-    dialog.filter = QStringLiteral("Programs|*.exe|All files|*.*");
-    dialog.mustExist = true;
-    dialog.keepLinks = true;
-    const QFileInfo current(toLocalPath(fname->text()));
-    if (!fname->text().isEmpty() && current.isFile()) {
-        dialog.initialDir = current.absolutePath();
-        dialog.initialName = fname->text();
-    }
-    if (const auto path = m_prompter.openFile(dialog)) {
-        fname->setText(*path);
-        if (title->text().isEmpty())
-            title->setText(fileNameOf(*path));
-    }
-    // The edit takes the focus whatever the dialog's outcome.
-    fname->setFocus();
 }

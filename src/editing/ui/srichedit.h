@@ -74,6 +74,10 @@ public:
     QColor selectionColor() const;
     void setSelectionColor(const QColor& color);
     int selectionSize() const; // points
+    // Help markup at the caret (at the end of any selection) in the given
+    // colour; the insertion point keeps its colour. One edit block, so one
+    // undo step.
+    void insertMarkup(const QString& text, const QColor& colour);
     void setSelectionSize(int points);
     QString selectionFontName() const;
     void setSelectionFontName(const QString& name);

@@ -2,10 +2,13 @@
 
 #include <QDialog>
 
+#include <QByteArrayList>
+
 class QComboBox;
 class QDialogButtonBox;
 class QLineEdit;
 class Prompter;
+class TTopic;
 
 // The footnote dialog "Topic Properties": every help property of one topic,
 // applied only on OK. The context string follows ID changes while it still
@@ -15,6 +18,13 @@ class TFootBox : public QDialog
     Q_OBJECT
 public:
     TFootBox(Prompter& prompter, QWidget* parent = nullptr);
+
+    // Fills the lists (the project's build tags and window names) and every
+    // field from the topic.
+    void load(const TTopic& topic, const QByteArrayList& buildTags,
+              const QByteArrayList& windowNames);
+    // OK: every field back into the topic.
+    void store(TTopic& topic) const;
 
     QLineEdit* id1;
     QLineEdit* title1;

@@ -1,4 +1,4 @@
-#include "editing/srichedit.h"
+#include "editing/ui/srichedit.h"
 
 #include "editing/rtfcommon.h"
 #include "editing/rtfreader.h"
@@ -316,6 +316,21 @@ void TSRichEdit::setSelectionColor(const QColor& color)
     QTextCharFormat f;
     f.setForeground(color);
     mergeSelectionFormat(f);
+}
+
+void TSRichEdit::insertMarkup(const QString& text, const QColor& colour)
+{
+    QTextCursor cursor = textCursor();
+    if (cursor.hasSelection()) {
+        cursor.setPosition(cursor.selectionEnd());
+        setTextCursor(cursor);
+    }
+    const QColor before = selectionColor();
+    cursor.beginEditBlock();
+    setSelectionColor(colour);
+    insertPlainText(text);
+    setSelectionColor(before);
+    cursor.endEditBlock();
 }
 
 void TSRichEdit::setSelectionSize(int points)

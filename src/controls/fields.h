@@ -1,0 +1,18 @@
+#pragma once
+
+class QLineEdit;
+class QPushButton;
+class QWidget;
+class TUpDown;
+
+// Pieces of dialog rows shared by the dialogs.
+
+// The property that gives a window or page its topic in the program's help,
+// the context number F1 opens.
+inline constexpr char HelpContextProperty[] = "helpContext";
+
+// An edit with its arrows right beside it, as one field.
+QWidget* withArrows(QLineEdit* edit, TUpDown* arrows, int editWidth);
+
+// The folder button beside a path edit.
+QPushButton* browseButton(QWidget* parent);

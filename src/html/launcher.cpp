@@ -1,8 +1,0 @@
-#include "launcher.h"
-
-#include "platform/process.h"
-
-bool runHidden(const QString& program, const QString& workingFolder, const QString& arguments)
-{
-    return RunAndWait(program, workingFolder, arguments, ShowState::Hidden);
-}
