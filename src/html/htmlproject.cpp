@@ -93,6 +93,18 @@ QByteArray exportFolderSetting(const QString& folder)
     return ansi::encode(text);
 }
 
+QByteArray htmlDefaultPage(const TProjectData& project)
+{
+    const TTopicList& topics = project.Topics;
+    if (topics.Count() == 0)
+        return QByteArray();
+    // An empty setting must not pick a topic whose context string is empty too.
+    const int pos = project.DefaultTopic.isEmpty()
+                        ? -1
+                        : topics.FindTopicByContext(project.DefaultTopic.bytes());
+    return topicPageName(topics.Get(std::max(pos, 0))->Number);
+}
+
 QByteArray SitemapContents(QByteArrayView contentsFile, const TTopicList& topics)
 {
     // WinHelp contents have at most nine levels; a larger number in a damaged
@@ -166,10 +178,14 @@ HtmlExportResult ExportHtmlProject(const TProjectData& project, const QString& p
         }
         addLine(hhp, "Contents file=" + baseBytes + ".hhc");
     }
+    // Without it a viewer opens on an empty page until a contents entry is chosen.
+    if (const QByteArray page = htmlDefaultPage(project); !page.isEmpty())
+        addLine(hhp, "Default topic=" + page);
     addLine(hhp, "Compatibility=1.1");
     // Beside the .hhp: the compiler's log is read from there after the run.
     addLine(hhp, "Error log file=" + baseBytes + ".log");
     addLine(hhp, "Display compile progress=No");
+    addLine(hhp, "Full-text search=Yes");
     addLine(hhp, "Index file=" + baseBytes + ".hhk");
     addLine(hhp, ("Title=" + project.HelpTitle.bytes()).left(255));
     addLine(hhp, "");

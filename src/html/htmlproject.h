@@ -21,6 +21,10 @@ QString htmlBaseName(const QString& projectFileName);
 QString exportFolderPath(const QByteArray& htmlPath);
 QByteArray exportFolderSetting(const QString& folder);
 
+// The page the compiled help opens on: that of the topic whose context string
+// is the project's default topic, else the first topic's; empty without topics.
+QByteArray htmlDefaultPage(const TProjectData& project);
+
 struct HtmlExportOptions {
     QString converterPath; // the bitmap converter; empty: "bmptopng.exe" next to the program
     RunProgram run;        // empty: the platform's launcher

@@ -160,6 +160,7 @@ void TMainForm::showHtml(const QString& chmPath, const QString& page)
         if (ShellOpen(QString(), {page}))
             return;
     } else {
+        // Given the file alone, a viewer opens the default topic it names.
         for (const char* viewer : {"xchm", "kchmviewer"}) {
             const QString program = QStandardPaths::findExecutable(QLatin1String(viewer));
             if (!program.isEmpty() && ShellOpen(program, {chmPath}))

@@ -59,6 +59,27 @@ QByteArray entry(const QByteArray& name, const QByteArray& local = {})
            "       </OBJECT>\r\n";
 }
 
+// The data of one entry of a compiled help file's #SYSTEM stream: a version
+// word, then entries of a 16-bit code, a 16-bit length and that many bytes
+// (code 2, the default topic, is NUL-terminated text). Empty when absent.
+QByteArray systemEntry(const QByteArray& system, quint16 code)
+{
+    const auto word = [&](qsizetype at) {
+        return quint16(quint8(system[at]) | quint8(system[at + 1]) << 8);
+    };
+    for (qsizetype at = 4; at + 4 <= system.size();) {
+        const quint16 length = word(at + 2);
+        if (at + 4 + length > system.size())
+            break;
+        if (word(at) == code) {
+            const QByteArray data = system.mid(at + 4, length);
+            return data.left(data.indexOf('\0'));
+        }
+        at += 4 + length;
+    }
+    return QByteArray();
+}
+
 } // namespace
 
 class TestHtmlProject : public QObject
@@ -70,6 +91,8 @@ private Q_SLOTS:
     void folderSetting();
     void projectIndexAndLog();
     void emptyProject();
+    void defaultTopic_data();
+    void defaultTopic();
     void contentsLookup_data();
     void contentsLookup();
     void sitemapLevelsAndLocal();
@@ -128,8 +151,9 @@ void TestHtmlProject::projectIndexAndLog()
     QCOMPARE(r.hhpPath, hhp);
     // Pages by relative name, the log beside the .hhp; a repeated ID is listed twice.
     QCOMPARE(readAll(hhp), QByteArray("[OPTIONS]\r\nAuto Index=No\r\nCompiled file=guide.chm\r\n"
-                                      "Contents file=guide.hhc\r\nCompatibility=1.1\r\n"
-                                      "Error log file=guide.log\r\nDisplay compile progress=No\r\n"
+                                      "Contents file=guide.hhc\r\nDefault topic=help1.html\r\n"
+                                      "Compatibility=1.1\r\nError log file=guide.log\r\n"
+                                      "Display compile progress=No\r\nFull-text search=Yes\r\n"
                                       "Index file=guide.hhk\r\nTitle=User Guide\r\n\r\n"
                                       "[FILES]\r\nhelp1.html\r\nhelp2.html\r\nhelp2.html\r\n"));
     QCOMPARE(readAll(out + QStringLiteral("/guide.hhk")),
@@ -155,10 +179,51 @@ void TestHtmlProject::emptyProject()
     QCOMPARE(readAll(dir.filePath(QStringLiteral("Untitled.hhp"))),
              "[OPTIONS]\r\nAuto Index=No\r\nCompiled file=Untitled.chm\r\nCompatibility=1.1\r\n"
              "Error log file=Untitled.log\r\nDisplay compile progress=No\r\n"
-             "Index file=Untitled.hhk\r\nTitle=" +
+             "Full-text search=Yes\r\nIndex file=Untitled.hhk\r\nTitle=" +
                  QByteArray(249, 't') + "\r\n\r\n[FILES]\r\n");
     QCOMPARE(readAll(dir.filePath(QStringLiteral("Untitled.hhk"))),
              SitemapHead + "<UL>\r\n</UL>\r\n</BODY></HTML>\r\n");
+}
+
+void TestHtmlProject::defaultTopic_data()
+{
+    QTest::addColumn<QByteArray>("setting");
+    QTest::addColumn<bool>("contents");
+    QTest::addColumn<QByteArray>("hhp");
+    const QByteArray head = "[OPTIONS]\r\nAuto Index=No\r\nCompiled file=guide.chm\r\n";
+    const QByteArray tail = "Compatibility=1.1\r\nError log file=guide.log\r\n"
+                            "Display compile progress=No\r\nFull-text search=Yes\r\n"
+                            "Index file=guide.hhk\r\nTitle=\r\n\r\n"
+                            "[FILES]\r\nhelp7.html\r\nhelp3.html\r\nhelp5.html\r\n";
+    const QByteArray contents = "Contents file=guide.hhc\r\n";
+    QTest::newRow("named topic") << QByteArray("welcome") << true
+                                 << head + contents + "Default topic=help3.html\r\n" + tail;
+    QTest::newRow("named topic, no contents")
+        << QByteArray("welcome") << false << head + "Default topic=help3.html\r\n" + tail;
+    // The third topic has an empty context string: an empty setting is not a match for it.
+    QTest::newRow("empty") << QByteArray() << true
+                           << head + contents + "Default topic=help7.html\r\n" + tail;
+    QTest::newRow("unknown") << QByteArray("nowhere") << false
+                             << head + "Default topic=help7.html\r\n" + tail;
+}
+
+void TestHtmlProject::defaultTopic()
+{
+    QFETCH(QByteArray, setting);
+    QFETCH(bool, contents);
+    QTemporaryDir dir;
+    TProjectData p;
+    p.DefaultTopic = setting;
+    p.Topics.Add(topic(7, "qlry7"));
+    p.Topics.Add(topic(3, "welcome"));
+    p.Topics.Add(topic(5, ""));
+    if (contents) {
+        p.ContentsFile = "guide.cnt";
+        write(dir.filePath(QStringLiteral("guide.cnt")), "1 Welcome=welcome\r\n");
+    }
+    LogLines log;
+    QVERIFY(ExportHtmlProject(p, dir.filePath(QStringLiteral("guide.qlp")), dir.path(), log).ok());
+    QTEST(readAll(dir.filePath(QStringLiteral("guide.hhp"))), "hhp");
 }
 
 void TestHtmlProject::contentsLookup_data()
@@ -375,6 +440,18 @@ void TestHtmlProject::compileSampleWithChmcmd()
                  qPrintable(page + QStringLiteral(" not in:\n") + listing));
     }
     QVERIFY(listing.contains(QLatin1String("/guide.hhk")));
+    // The full-text index that the viewer's search reads.
+    QVERIFY2(listing.contains(QRegularExpression(QStringLiteral("/\\$FIftiMain$"),
+                                                 QRegularExpression::MultilineOption)),
+             qPrintable(listing));
+
+    // The page the viewer opens first is the default topic's (qlry10, topic 10).
+    const QString system = dir.filePath(QStringLiteral("system.bin"));
+    QProcess extract;
+    extract.start(chmls, {QStringLiteral("extract"), dir.filePath(QStringLiteral("guide.chm")),
+                          QStringLiteral("/#SYSTEM"), system});
+    QVERIFY(extract.waitForFinished(-1));
+    QCOMPARE(systemEntry(readAll(system), 2), QByteArray("help10.html"));
 }
 
 QTEST_GUILESS_MAIN(TestHtmlProject)

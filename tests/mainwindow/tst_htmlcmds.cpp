@@ -138,8 +138,10 @@ void TestHtmlCommands::compileWithTheRealCompiler()
     QVERIFY(QFile::exists(QDir(out).filePath(QStringLiteral("guide.chm"))));
     const bool viewer = !QStandardPaths::findExecutable(QStringLiteral("xchm")).isEmpty() ||
                         !QStandardPaths::findExecutable(QStringLiteral("kchmviewer")).isEmpty();
+    // The compiled file alone, so that the viewer opens on its default topic.
     if (viewer)
-        QCOMPARE(m_opened.value(0).value(1), QDir(out).filePath(QStringLiteral("guide.chm")));
+        QCOMPARE(m_opened.value(0).mid(1),
+                 QStringList{QDir(out).filePath(QStringLiteral("guide.chm"))});
     else
         QVERIFY(m_form->ErrorBox->lines().last().startsWith(
             QStringLiteral("    Error - Unable to display help file")));
