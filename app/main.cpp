@@ -14,6 +14,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(AppTitle);
     QApplication::setApplicationVersion(QStringLiteral(QUILLORY_VERSION));
     QApplication::setWindowIcon(QIcon(quilloryPicture(64)));
+    // Desktops match the window to the installed menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.quillory.Quillory"));
 
     TSplash splash;
     splash.show();

@@ -2,10 +2,12 @@
 # Installs the Debian packages Quillory needs to build and test, if missing.
 set -euo pipefail
 
+# Extra package names given as arguments are installed as well.
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  fonts-dejavu-core fp-utils
+  fonts-dejavu-core fp-utils help2man
+  "$@"
 )
 
 missing=()

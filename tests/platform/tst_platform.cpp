@@ -1,7 +1,11 @@
 #include "platform/ansicodec.h"
+#include "platform/appdata.h"
 #include "platform/ui/qtprompter.h"
 #include "scriptedprompter.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestPlatform : public QObject
@@ -17,6 +21,8 @@ private Q_SLOTS:
     void scriptedPrompterAnswersInOrder();
     void scriptedPrompterFailsOnUnexpectedQuestion();
     void qtFilterFromProgramForm();
+    void programDataFromTheProgramsFolder_data();
+    void programDataFromTheProgramsFolder();
 };
 
 void TestPlatform::ansiDecode_data()
@@ -127,6 +133,38 @@ void TestPlatform::qtFilterFromProgramForm()
              QStringLiteral("Quillory Project  (*.qlp) (*.qlp)"));
     QCOMPARE(QtPrompter::qtFilter(QStringLiteral("Bitmaps|*.bmp;*.dib|All files|*.*")),
              QStringLiteral("Bitmaps (*.bmp *.dib);;All files (*.*)"));
+}
+
+void TestPlatform::programDataFromTheProgramsFolder_data()
+{
+    QTest::addColumn<QStringList>("files"); // below the temporary root
+    QTest::addColumn<QString>("expected");  // relative to the root, empty for none
+    // The program is always root/bin/quillory.
+    QTest::newRow("installed") << QStringList{"share/quillory/examples/guide.qlp"}
+                               << "share/quillory/examples/guide.qlp";
+    QTest::newRow("beside the program") << QStringList{"bin/examples/guide.qlp"}
+                                        << "bin/examples/guide.qlp";
+    QTest::newRow("build folder") << QStringList{"examples/guide.qlp"} << "examples/guide.qlp";
+    QTest::newRow("installed wins over the build folder")
+        << QStringList{"examples/guide.qlp", "share/quillory/examples/guide.qlp"}
+        << "share/quillory/examples/guide.qlp";
+    QTest::newRow("nowhere") << QStringList{"examples/other.qlp"} << "";
+}
+
+void TestPlatform::programDataFromTheProgramsFolder()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, expected);
+    QTemporaryDir root;
+    QVERIFY(QDir(root.path()).mkpath(QStringLiteral("bin")));
+    for (const QString& f : files) {
+        QVERIFY(QDir(root.path()).mkpath(QFileInfo(f).path()));
+        QFile file(root.filePath(f));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QString found =
+        programDataFile(QStringLiteral("examples/guide.qlp"), root.filePath(QStringLiteral("bin")));
+    QCOMPARE(found, expected.isEmpty() ? QString() : QDir::cleanPath(root.filePath(expected)));
 }
 
 QTEST_GUILESS_MAIN(TestPlatform)
