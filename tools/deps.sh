@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-dejavu-core fp-utils help2man
+  libhunspell-dev libmythes-dev hunspell-en-us mythes-en-us
   "$@"
 )
 

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -18,6 +19,8 @@ class QToolBar;
 class Prompter;
 class TErrorBox;
 class TSRichEdit;
+class TSpeller;
+class TThesaurus;
 class TanlRuler;
 class QComboBox;
 class TPropertyGrid;
@@ -147,7 +150,12 @@ public:
     QAction *FindAct, *FindNextAct, *ReplaceAct;
 
     // Spelling.
+    void SpellCheck1Click();
+    void Thesaurus1Click();
     QAction *SpellCheckItem, *ThesaurusItem, *SpellCheckBtn;
+    // Opened on first use; the words ignored last as long as the program.
+    std::shared_ptr<TSpeller> Speller;
+    std::shared_ptr<TThesaurus> Thesaurus;
 
     // WinHelp build.
     void Compile();

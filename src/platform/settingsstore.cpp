@@ -1,6 +1,8 @@
 #include "settingsstore.h"
 
+#include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 QtSettingsStore::QtSettingsStore()
 #ifdef Q_OS_WIN
@@ -54,4 +56,14 @@ QStringList QtSettingsStore::valueNames(const QString& group) const
 void QtSettingsStore::sync()
 {
     m_settings->sync();
+}
+
+QString QtSettingsStore::folder() const
+{
+#ifdef Q_OS_WIN
+    // The registry has no folder; the user's application data folder stands in.
+    if (m_settings->format() == QSettings::NativeFormat)
+        return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+#endif
+    return QFileInfo(m_settings->fileName()).absolutePath();
 }

@@ -22,6 +22,9 @@ public:
     // Names of the values (not the subgroups) directly in a group.
     virtual QStringList valueNames(const QString& group) const = 0;
     virtual void sync() = 0;
+    // The folder for the program's own files that belong with the settings
+    // (the user's word list).
+    virtual QString folder() const = 0;
 };
 
 // Production store on QSettings: the registry under Software\Quillory on
@@ -41,6 +44,7 @@ public:
     void remove(const QString& key) override;
     QStringList valueNames(const QString& group) const override;
     void sync() override;
+    QString folder() const override;
 
 private:
     std::unique_ptr<QSettings> m_settings;
