@@ -18,6 +18,7 @@ class QToolBar;
 class Prompter;
 class TErrorBox;
 class TSRichEdit;
+class Tsearchbox;
 class TanlRuler;
 class QComboBox;
 class TPropertyGrid;
@@ -143,8 +144,15 @@ public:
     QAction *LinkBtn, *AnchorBtn, *ImageBtn, *ButtonBtn, *EndStaticBtn;
     QAction *QuickLinkItem, *QuickPopupItem, *SpecialLinkItem;
 
-    // Find and replace.
+    // Find and replace, with the search window's entries.
     QAction *FindAct, *FindNextAct, *ReplaceAct;
+    Tsearchbox* searchbox;  // lives as long as the main window
+    bool SearchEnd = false; // the last search found nothing more
+    void Find1Click();
+    void FindNext1Click();
+    void Replace1Click();
+    void ReplaceAllClick();
+    void ReplaceInAllTopics();
 
     // Spelling.
     QAction *SpellCheckItem, *ThesaurusItem, *SpellCheckBtn;
@@ -210,6 +218,8 @@ private:
     // Each subsystem's command file creates, connects and enables its actions.
     void createMarkupCommands();
     void createFindCommands();
+    void reportSearchEnd();
+    void showFound(int start, int length);
     void createSpellCommands();
     void createWinHelpCommands();
     void createProjectCommands();
