@@ -8,6 +8,19 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+namespace
+{
+
+// A control with its caption and the object name tests and users find it by.
+template <typename W> W* named(QWidget* parent, const char* name, const char* caption)
+{
+    auto* w = new W(QString::fromUtf8(caption), parent);
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+} // namespace
+
 Tsearchbox::Tsearchbox(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Search"));
@@ -16,24 +29,14 @@ Tsearchbox::Tsearchbox(QWidget* parent) : QDialog(parent)
     find->setObjectName(QStringLiteral("find"));
     replace = new QLineEdit(this);
     replace->setObjectName(QStringLiteral("replace"));
-    auto button = [this](const char* name, const char* caption) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QLatin1String(name));
-        return b;
-    };
-    FindBtn = button("FindBtn", "Find");
-    ReplaceBtn = button("ReplaceBtn", "Replace");
-    ReplaceAllBtn = button("ReplaceAllBtn", "Replace All");
-    CancelBtn = button("CancelBtn", "Cancel");
+    FindBtn = named<QPushButton>(this, "FindBtn", "Find");
+    ReplaceBtn = named<QPushButton>(this, "ReplaceBtn", "Replace");
+    ReplaceAllBtn = named<QPushButton>(this, "ReplaceAllBtn", "Replace All");
+    CancelBtn = named<QPushButton>(this, "CancelBtn", "Cancel");
     FindBtn->setDefault(true);
-    auto check = [this](const char* name, const char* caption) {
-        auto* c = new QCheckBox(QString::fromUtf8(caption), this);
-        c->setObjectName(QLatin1String(name));
-        return c;
-    };
-    matchcase = check("matchcase", "Case Sensitive");
-    wholeword = check("wholeword", "Whole words only");
-    all = check("all", "All topics in project");
+    matchcase = named<QCheckBox>(this, "matchcase", "Case Sensitive");
+    wholeword = named<QCheckBox>(this, "wholeword", "Whole words only");
+    all = named<QCheckBox>(this, "all", "All topics in project");
 
     auto* findLabel = new QLabel(QStringLiteral("Find what:"), this);
     findLabel->setBuddy(find);
