@@ -21,6 +21,7 @@ class TErrorBox;
 class TSRichEdit;
 class TSpeller;
 class TThesaurus;
+class Tsearchbox;
 class TanlRuler;
 class QComboBox;
 class TPropertyGrid;
@@ -146,8 +147,15 @@ public:
     QAction *LinkBtn, *AnchorBtn, *ImageBtn, *ButtonBtn, *EndStaticBtn;
     QAction *QuickLinkItem, *QuickPopupItem, *SpecialLinkItem;
 
-    // Find and replace.
+    // Find and replace, with the search window's entries.
     QAction *FindAct, *FindNextAct, *ReplaceAct;
+    Tsearchbox* searchbox;  // lives as long as the main window
+    bool SearchEnd = false; // the last search found nothing more
+    void Find1Click();
+    void FindNext1Click();
+    void Replace1Click();
+    void ReplaceAllClick();
+    void ReplaceInAllTopics();
 
     // Spelling.
     void SpellCheck1Click();
@@ -218,6 +226,8 @@ private:
     // Each subsystem's command file creates, connects and enables its actions.
     void createMarkupCommands();
     void createFindCommands();
+    void reportSearchEnd();
+    void showFound(int start, int length);
     void createSpellCommands();
     void createWinHelpCommands();
     void createProjectCommands();
