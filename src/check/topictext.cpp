@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -47,30 +48,40 @@ bool isSkippedDestination(std::string_view word)
 }
 
 // The ANSI character of a symbol word, or 0 for a word that writes nothing.
+// Most words of a topic are formatting words: a switch on the first letter
+// keeps them from being compared with every symbol.
 char symbolOf(std::string_view word)
 {
-    struct Symbol {
-        std::string_view word;
-        char c;
-    };
-    static constexpr std::array<Symbol, 13> symbols = {{{"par", '\n'},
-                                                        {"line", '\n'},
-                                                        {"row", '\n'},
-                                                        {"page", '\n'},
-                                                        {"tab", '\t'},
-                                                        {"cell", '\t'},
-                                                        {"emdash", '\x97'},
-                                                        {"endash", '\x96'},
-                                                        {"bullet", '\x95'},
-                                                        {"lquote", '\x91'},
-                                                        {"rquote", '\x92'},
-                                                        {"ldblquote", '\x93'},
-                                                        {"rdblquote", '\x94'}}};
-    for (const Symbol& s : symbols)
-        if (s.word == word)
-            return s.c;
-    return 0;
+    switch (word.front()) {
+    case 'p':
+        return word == "par" || word == "page" ? '\n' : 0;
+    case 'l':
+        return word == "line" ? '\n' : word == "lquote" ? '\x91' : word == "ldblquote" ? '\x93' : 0;
+    case 'r':
+        return word == "row" ? '\n' : word == "rquote" ? '\x92' : word == "rdblquote" ? '\x94' : 0;
+    case 't':
+        return word == "tab" ? '\t' : 0;
+    case 'c':
+        return word == "cell" ? '\t' : 0;
+    case 'e':
+        return word == "emdash" ? '\x97' : word == "endash" ? '\x96' : 0;
+    case 'b':
+        return word == "bullet" ? '\x95' : 0;
+    default:
+        return 0;
+    }
 }
+
+// Bytes that end a run of plain text.
+struct SpecialBytes {
+    bool is[256] = {};
+    constexpr SpecialBytes()
+    {
+        for (unsigned char c : {'\\', '{', '}', '\r', '\n'})
+            is[c] = true;
+    }
+};
+constexpr SpecialBytes kSpecial;
 
 bool startsAsRtf(QByteArrayView data)
 {
@@ -94,8 +105,9 @@ QByteArray topicPlainText(QByteArrayView rtf)
     std::vector<Group> groups{Group{}};
     size_t overflow = 0; // groups opened beyond kMaxDepth
     int fallback = 0;    // stand-in characters still to drop after a \u
-    QByteArray out;
-    out.reserve(rtf.size() / 2);
+    // Every character written takes at least one byte of input.
+    QByteArray out(rtf.size(), Qt::Uninitialized);
+    char* o = out.data();
     auto put = [&](char c) {
         if (groups.back().skip)
             return;
@@ -103,7 +115,7 @@ QByteArray topicPlainText(QByteArrayView rtf)
             --fallback;
             return;
         }
-        out += c;
+        *o++ = c;
     };
 
     const char* p = rtf.data();
@@ -132,7 +144,18 @@ QByteArray topicPlainText(QByteArrayView rtf)
         if (c == '\r' || c == '\n')
             continue;
         if (c != '\\') {
-            put(c);
+            if (groups.back().skip || fallback > 0) {
+                put(c);
+                continue;
+            }
+            // A run of plain text in one copy.
+            const char* run = p;
+            while (run < end && !kSpecial.is[static_cast<unsigned char>(*run)])
+                ++run;
+            *o++ = c;
+            std::memcpy(o, p, size_t(run - p));
+            o += run - p;
+            p = run;
             continue;
         }
         if (p == end)
@@ -203,5 +226,6 @@ QByteArray topicPlainText(QByteArrayView rtf)
             break;
         }
     }
+    out.truncate(o - out.constData());
     return out;
 }
