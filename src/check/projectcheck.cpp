@@ -29,8 +29,8 @@ bool isAlnum(char c)
 // The help compiler takes letters, digits, periods and underscores.
 bool isValidContextString(QByteArrayView s)
 {
-    return !s.isEmpty() &&
-           std::all_of(s.begin(), s.end(), [](char c) { return isAlnum(c) || c == '.' || c == '_'; });
+    return !s.isEmpty() && std::all_of(s.begin(), s.end(),
+                                       [](char c) { return isAlnum(c) || c == '.' || c == '_'; });
 }
 
 // A hotspot's window part is read as letters and digits up to the "]".
@@ -61,11 +61,14 @@ struct Keyword {
     char close;
 };
 enum KeywordId { KTopicLink, KGeneralLink, KAnchor, KImage, KButton, KMedia, KEndStatic, KKeepN };
-constexpr Keyword kKeywords[] = {
-    {markup::TopicLink, markup::Close}, {markup::GeneralLink, markup::Close},
-    {markup::Anchor, markup::Close},    {markup::Image, '}'},
-    {markup::Button, '}'},              {markup::Media, '}'},
-    {markup::EndStatic, 0},             {markup::KeepN, 0}};
+constexpr Keyword kKeywords[] = {{markup::TopicLink, markup::Close},
+                                 {markup::GeneralLink, markup::Close},
+                                 {markup::Anchor, markup::Close},
+                                 {markup::Image, '}'},
+                                 {markup::Button, '}'},
+                                 {markup::Media, '}'},
+                                 {markup::EndStatic, 0},
+                                 {markup::KeepN, 0}};
 
 bool startsWithNoCase(QByteArrayView text, qsizetype at, QByteArrayView word)
 {
@@ -234,7 +237,8 @@ private:
             if (!m_contexts.contains(context))
                 m_contexts.insert(context, i);
             const QByteArray key = lower(context);
-            if (const auto first = m_contextsNoCase.constFind(key); first != m_contextsNoCase.cend())
+            if (const auto first = m_contextsNoCase.constFind(key);
+                first != m_contextsNoCase.cend())
                 addTopicProblem(i, Severity::Error,
                                 "context string " + quoted(context) + " already used by topic " +
                                     QByteArray::number(topic(*first).Number));
@@ -394,7 +398,8 @@ private:
         }
         if (const auto same = m_contextsNoCase.constFind(key); same != m_contextsNoCase.cend())
             addTopicProblem(i, Severity::Error,
-                            "anchor " + quoted(name) + " has the name of the context string of topic " +
+                            "anchor " + quoted(name) +
+                                " has the name of the context string of topic " +
                                 QByteArray::number(topic(*same).Number),
                             whole, at);
         m_anchorsNoCase.insert(key, i);
@@ -490,7 +495,8 @@ private:
             const Report report = [&](Severity s, const QByteArray& message) {
                 addTopicProblem(i, s, message, item.markup, item.offset);
             };
-            const QByteArray what = (item.kind == KImage ? "image " : "link ") + quoted(item.markup) + ": ";
+            const QByteArray what =
+                (item.kind == KImage ? "image " : "link ") + quoted(item.markup) + ": ";
             switch (item.kind) {
             case KTopicLink: {
                 bool ok = false;
@@ -643,8 +649,9 @@ private:
         };
         for (std::vector<Problem>& problems : m_topicProblems) {
             // The topic's properties first, then its markup in text order.
-            std::stable_sort(problems.begin(), problems.end(),
-                             [](const Problem& a, const Problem& b) { return a.offset < b.offset; });
+            std::stable_sort(
+                problems.begin(), problems.end(),
+                [](const Problem& a, const Problem& b) { return a.offset < b.offset; });
             take(problems);
         }
         take(m_projectProblems);
@@ -658,12 +665,12 @@ private:
     QString m_projectFolder; // empty for a project never saved
     QByteArray m_helpFile;   // the help file's name, lower case
     QSet<QByteArray> m_windows;
-    QHash<qint32, int> m_ids;                 // topic ID -> first topic
-    QHash<QByteArray, int> m_contexts;        // context string -> topic
-    QHash<QByteArray, int> m_contextsNoCase;  // lower case -> first topic
-    QHash<QByteArray, int> m_anchors;         // anchor -> topic
-    QHash<QByteArray, int> m_anchorsNoCase;   // lower case -> first topic
-    QHash<QByteArray, bool> m_images;         // name -> found
+    QHash<qint32, int> m_ids;                // topic ID -> first topic
+    QHash<QByteArray, int> m_contexts;       // context string -> topic
+    QHash<QByteArray, int> m_contextsNoCase; // lower case -> first topic
+    QHash<QByteArray, int> m_anchors;        // anchor -> topic
+    QHash<QByteArray, int> m_anchorsNoCase;  // lower case -> first topic
+    QHash<QByteArray, bool> m_images;        // name -> found
     std::vector<std::vector<Problem>> m_topicProblems;
     std::vector<std::vector<Item>> m_items;
     std::vector<char> m_reached;

@@ -21,13 +21,13 @@ enum class Severity { Warning, Error };
 
 struct Problem {
     Severity severity = Severity::Error;
-    QString file;                 // the project's or the contents file's name, without folder
-    std::optional<qint64> line;   // topic ID, or line of the contents file; none for the project
-    int topic = -1;               // position of the topic concerned, or -1
-    QByteArray title;             // the topic's or contents entry's title; may be empty
-    QByteArray message;           // ANSI bytes
-    QByteArray markup;            // the markup at fault as it stands in the topic's text
-    qsizetype offset = -1;        // where it starts in topicPlainText() of the topic, or -1
+    QString file;               // the project's or the contents file's name, without folder
+    std::optional<qint64> line; // topic ID, or line of the contents file; none for the project
+    int topic = -1;             // position of the topic concerned, or -1
+    QByteArray title;           // the topic's or contents entry's title; may be empty
+    QByteArray message;         // ANSI bytes
+    QByteArray markup;          // the markup at fault as it stands in the topic's text
+    qsizetype offset = -1;      // where it starts in topicPlainText() of the topic, or -1
 };
 
 struct Result {

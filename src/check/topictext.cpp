@@ -1,5 +1,7 @@
 #include "topictext.h"
 
+#include "editing/rtfreader.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -36,10 +38,10 @@ int hexValue(char c)
 bool isSkippedDestination(std::string_view word)
 {
     static constexpr std::array<std::string_view, 22> skipped = {
-        "fonttbl",   "colortbl", "stylesheet",        "info",      "pict",
-        "object",    "pntext",   "listtext",          "listtable", "listoverridetable",
-        "pn",        "header",   "footer",            "headerl",   "headerr",
-        "footerl",   "footerr",  "fldinst",           "themedata", "colorschememapping",
+        "fonttbl",   "colortbl", "stylesheet", "info",      "pict",
+        "object",    "pntext",   "listtext",   "listtable", "listoverridetable",
+        "pn",        "header",   "footer",     "headerl",   "headerr",
+        "footerl",   "footerr",  "fldinst",    "themedata", "colorschememapping",
         "datastore", "xmlnstbl"};
     for (std::string_view s : skipped)
         if (s == word)
@@ -83,20 +85,11 @@ struct SpecialBytes {
 };
 constexpr SpecialBytes kSpecial;
 
-bool startsAsRtf(QByteArrayView data)
-{
-    qsizetype i = 0;
-    while (i < data.size() && (data[i] == ' ' || data[i] == '\t' || data[i] == '\r' ||
-                               data[i] == '\n'))
-        ++i;
-    return data.sliced(i).startsWith("{\\rtf");
-}
-
 } // namespace
 
 QByteArray topicPlainText(QByteArrayView rtf)
 {
-    if (!startsAsRtf(rtf))
+    if (!rtf::isRtf(rtf))
         return rtf.toByteArray();
     struct Group {
         bool skip = false;

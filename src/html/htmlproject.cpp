@@ -54,7 +54,6 @@ void addSitemapEntry(QByteArray& out, QByteArrayView name, QByteArrayView local)
     addLine(out, "       </OBJECT>");
 }
 
-
 } // namespace
 
 QString contentsFilePath(const TProjectData& project, const QString& projectFileName)

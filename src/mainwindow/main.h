@@ -233,7 +233,7 @@ private:
     Prompter& m_prompter;
     QString m_dialogDir;
     QList<QAction*> m_recentActions;
-    bool m_loading = false;    // editor changes while loading a topic are not edits
-    bool m_refreshing = false; // the formatting controls follow the selection
+    bool m_loading = false;      // editor changes while loading a topic are not edits
+    bool m_refreshing = false;   // the formatting controls follow the selection
     check::Result m_checkResult; // the problems the error log lists, line by line
 };

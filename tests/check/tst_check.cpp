@@ -144,8 +144,7 @@ void TestCheck::problems_data()
                           two};
     QTest::newRow("duplicate context string")
         << QByteArray() << QByteArray("A=ONE")
-        << QByteArrayList{"p.qlp:20: error: context string \"ONE\" already used by topic 10" +
-                          two};
+        << QByteArrayList{"p.qlp:20: error: context string \"ONE\" already used by topic 10" + two};
     QTest::newRow("no title, no keywords")
         << QByteArray() << QByteArray("T=")
         << QByteArrayList{"p.qlp:20: warning: topic has no title",
@@ -232,7 +231,8 @@ void TestCheck::problems()
             writeFile(dir.filePath(QStringLiteral("p.cnt")), value);
     }
 
-    const check::Result result = check::checkProject(project, dir.filePath(QStringLiteral("p.qlp")));
+    const check::Result result =
+        check::checkProject(project, dir.filePath(QStringLiteral("p.qlp")));
     QCOMPARE(lines(result), expected);
     int errors = 0;
     for (const QByteArray& line : expected)

@@ -98,18 +98,19 @@ void TestCli::check_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QByteArray>("out");
     const QString sample = QStringLiteral(QUILLORY_EXAMPLES "/guide.qlp");
-    const QByteArray sampleOut = "guide.qlp:110: warning: topic is in no contents entry and no link "
-                                 "leads to it (Questions and answers (draft))\n"
-                                 "guide.qlp: 0 errors, 1 warning\n";
-    const QByteArray brokenOut = "p.qlp:10: warning: topic has no keywords (One)\n"
-                                 "p.qlp:10: error: link \"[href=99]\": no topic has the ID 99 (One)\n"
-                                 "p.qlp: 1 error, 1 warning\n";
-    QTest::newRow("warnings only") << sample << QStringList{QStringLiteral("--check")} << 0
-                                   << sampleOut;
+    const QByteArray sampleOut =
+        "guide.qlp:110: warning: topic is in no contents entry and no link "
+        "leads to it (Questions and answers (draft))\n"
+        "guide.qlp: 0 errors, 1 warning\n";
+    const QByteArray brokenOut =
+        "p.qlp:10: warning: topic has no keywords (One)\n"
+        "p.qlp:10: error: link \"[href=99]\": no topic has the ID 99 (One)\n"
+        "p.qlp: 1 error, 1 warning\n";
+    QTest::newRow("warnings only")
+        << sample << QStringList{QStringLiteral("--check")} << 0 << sampleOut;
     QTest::newRow("warnings as errors")
-        << sample
-        << QStringList{QStringLiteral("--warnings-as-errors"), QStringLiteral("--check")} << 1
-        << sampleOut;
+        << sample << QStringList{QStringLiteral("--warnings-as-errors"), QStringLiteral("--check")}
+        << 1 << sampleOut;
     QTest::newRow("an error") << QString() << QStringList{QStringLiteral("--check")} << 1
                               << brokenOut;
 }

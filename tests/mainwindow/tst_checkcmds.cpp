@@ -99,16 +99,16 @@ void TestCheckCommands::checkListsProblemsAndLeadsToThem()
     m_form->CheckProjectItem->trigger();
 
     QTRY_VERIFY(m_form->ErrorBox->isVisible());
-    QCOMPARE(m_form->ErrorBox->lines(),
-             (QStringList{
-                 QStringLiteral("p.qlp:10: error: image \"nowhere.bmp\" is neither beside the "
-                                "project nor in a bitmap folder (Start)"),
-                 QStringLiteral("p.qlp:20: warning: topic has no keywords (Second)"),
-                 QStringLiteral("p.qlp:20: error: link \"[href=99]\": no topic has the ID 99 "
-                                "(Second)"),
-                 QStringLiteral("p.qlp:20: error: link \"[href=99]\": no topic has the ID 99 "
-                                "(Second)"),
-                 QStringLiteral("p.qlp: 3 errors, 1 warning")}));
+    QCOMPARE(
+        m_form->ErrorBox->lines(),
+        (QStringList{QStringLiteral("p.qlp:10: error: image \"nowhere.bmp\" is neither beside the "
+                                    "project nor in a bitmap folder (Start)"),
+                     QStringLiteral("p.qlp:20: warning: topic has no keywords (Second)"),
+                     QStringLiteral("p.qlp:20: error: link \"[href=99]\": no topic has the ID 99 "
+                                    "(Second)"),
+                     QStringLiteral("p.qlp:20: error: link \"[href=99]\": no topic has the ID 99 "
+                                    "(Second)"),
+                     QStringLiteral("p.qlp: 3 errors, 1 warning")}));
 
     // A double-click on the second broken link shows its topic with that
     // link selected, not the first one alike.

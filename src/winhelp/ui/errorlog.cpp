@@ -53,7 +53,8 @@ bool TErrorBox::eventFilter(QObject* watched, QEvent* event)
     if (watched == Memo->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         const auto* click = static_cast<QMouseEvent*>(event);
         if (click->button() == Qt::LeftButton)
-            Q_EMIT lineActivated(Memo->cursorForPosition(click->position().toPoint()).blockNumber());
+            Q_EMIT lineActivated(
+                Memo->cursorForPosition(click->position().toPoint()).blockNumber());
     }
     return QWidget::eventFilter(watched, event);
 }
