@@ -217,6 +217,10 @@ int main(int argc, char** argv)
     if (savePath.isEmpty() && winhelpDir.isEmpty() && htmlDir.isEmpty() &&
         normalizePath.isEmpty() && !check)
         return usage(QStringLiteral("nothing to do"));
+    if (check && !(savePath + winhelpDir + htmlDir + normalizePath).isEmpty())
+        return usage(QStringLiteral("--check goes with no other action"));
+    if (warningsAsErrors && !check)
+        return usage(QStringLiteral("--warnings-as-errors goes with --check"));
     if (!winhelpDir.isEmpty() && !htmlDir.isEmpty() && !compilerPath.isEmpty())
         return usage(QStringLiteral("--compiler serves either --winhelp or --html, not both"));
 

@@ -69,6 +69,10 @@ void TestCli::failures_data()
     QTest::newRow("operand missing")
         << QByteArray("[PROJECT]\r\n") << QStringList{QStringLiteral("--save")}
         << QByteArray("--save needs a file name (see --help)");
+    QTest::newRow("check with another action")
+        << QByteArray("[PROJECT]\r\n")
+        << QStringList{QStringLiteral("--check"), QStringLiteral("--save"), QStringLiteral("x.qlp")}
+        << QByteArray("--check goes with no other action (see --help)");
 }
 
 void TestCli::failures()
