@@ -2,7 +2,10 @@
 // editor writes (font and colour tables, formatted runs, markup, bullets),
 // about `kb` kilobytes each. Deterministic for the same arguments.
 //
-//   quillory-genproject N OUT.qlp [kb=10]
+//   quillory-genproject N OUT.qlp [kb=10] [all]
+//
+// With "all" the topics also hold general links, anchors, images, buttons
+// and macro jumps, as a project checked before release does.
 
 #include "document/project.h"
 #include "document/projectfile.h"
@@ -37,8 +40,27 @@ QByteArray paragraphText(Rng& rng, int words)
     return out;
 }
 
-QByteArray topicRtf(Rng& rng, int topicCount, int targetBytes)
+// A general link, an anchor, an image or a button with a macro jump.
+QByteArray moreMarkup(Rng& rng, int topicCount, int topic, int& anchors)
 {
+    const QByteArray other = QByteArray::number((rng.below(topicCount) + 1) * 10);
+    switch (rng.below(4)) {
+    case 0:
+        return "\\strike see also\\plain\\f0\\fs22\\cf1 [link=qlry" + other + "]\\plain\\f0\\fs22 ";
+    case 1:
+        return "\\cf1 [#=t" + QByteArray::number(topic) + "_" + QByteArray::number(anchors++) +
+               "]\\plain\\f0\\fs22 ";
+    case 2:
+        return "\\cf1 \\{bmc picture" + QByteArray::number(rng.below(50)) +
+               ".bmp\\}\\plain\\f0\\fs22 ";
+    default:
+        return "\\cf1 \\{button Go, JI(`',`qlry" + other + "');\\}\\plain\\f0\\fs22 ";
+    }
+}
+
+QByteArray topicRtf(Rng& rng, int topicCount, int targetBytes, int topic, bool allMarkup)
+{
+    int anchors = 0;
     QByteArray rtf =
         "{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman\\fcharset2 "
         "Symbol;}{\\f2\\fmodern Courier New;}{\\f3\\froman Times New Roman;}}\r\n"
@@ -63,6 +85,8 @@ QByteArray topicRtf(Rng& rng, int topicCount, int targetBytes)
                    " \\plain\\f0\\fs22\\cf1 "
                    "[end]\\plain\\f0\\fs22  " +
                    paragraphText(rng, 10);
+            if (allMarkup)
+                rtf += " " + moreMarkup(rng, topicCount, topic, anchors) + paragraphText(rng, 4);
             break;
         case 2: // centred heading
             rtf += "\r\n\\par \\pard\\qc\\plain\\f3\\fs24\\i " + paragraphText(rng, 5);
@@ -86,11 +110,12 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        std::fputs("usage: quillory-genproject N OUT.qlp [kb=10]\n", stderr);
+        std::fputs("usage: quillory-genproject N OUT.qlp [kb=10] [all]\n", stderr);
         return 2;
     }
     const int count = args[1].toInt();
     const int kb = args.size() > 3 ? args[3].toInt() : 10;
+    const bool allMarkup = args.size() > 4 && args[4] == QLatin1String("all");
     TProjectData project;
     project.HelpTitle = "Synthetic Help";
     project.HelpFile = "synthetic.hlp";
@@ -105,7 +130,7 @@ int main(int argc, char** argv)
         t->Title = "Topic " + QByteArray::number(i + 1) + " " + paragraphText(rng, 3);
         t->Keywords = paragraphText(rng, 2).replace(' ', ';');
         t->BrowseSeq = "main:" + QByteArray::number(i + 1).rightJustified(5, '0');
-        t->Text = topicRtf(rng, count, kb * 1024);
+        t->Text = topicRtf(rng, count, kb * 1024, i, allMarkup);
         project.Topics.Add(std::move(t));
     }
     if (const QString error = writeProjectFile(args[2], project); !error.isEmpty()) {

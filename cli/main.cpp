@@ -4,10 +4,12 @@
 //   quillory-build PROJECT.qlp --winhelp DIR [--compiler PATH]
 //   quillory-build PROJECT.qlp --html DIR [--compiler PATH]
 //   quillory-build PROJECT.qlp --normalize FILE
+//   quillory-build PROJECT.qlp --check [--warnings-as-errors]
 //
 // Log lines go to stderr. Exit status: 0 success, 1 failed build,
 // 2 bad usage or a project that cannot be read.
 
+#include "check/projectcheck.h"
 #include "document/project.h"
 #include "document/projectfile.h"
 #include "editing/rtfreader.h"
@@ -45,7 +47,10 @@ const char* const kUsage = "usage: quillory-build PROJECT.qlp ACTION\n"
                           "                 DIR; with --compiler PATH also run the HTML Help\n"
                           "                 compiler on the .hhp and print its log\n"
                           "  --normalize FILE  pass every topic's text through the editor's\n"
-                          "                 RTF reader and writer, write the project to FILE\n";
+                          "                 RTF reader and writer, write the project to FILE\n"
+                          "  --check        print every problem of the project, one line each,\n"
+                          "                 and a summary; exit status 1 when there is an error\n"
+                          "                 (with --warnings-as-errors also for a warning)\n";
 
 int usage(const QString& problem)
 {
@@ -148,6 +153,16 @@ void normalizeTopics(TProjectData& data)
     }
 }
 
+// The problems of the project on stdout, one line each, then the summary.
+int checkProject(const TProjectDocument& doc, bool warningsAsErrors)
+{
+    const check::Result result = check::checkProject(doc, doc.FileName);
+    for (const check::Problem& problem : result.problems)
+        std::fputs((check::problemLine(problem) + '\n').constData(), stdout);
+    std::fputs((check::summaryLine(result, doc.FileName) + '\n').constData(), stdout);
+    return result.errors > 0 || (warningsAsErrors && result.warnings > 0) ? BuildFailed : Success;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -167,6 +182,8 @@ int main(int argc, char** argv)
     QString htmlDir;
     QString compilerPath;
     QString normalizePath;
+    bool check = false;
+    bool warningsAsErrors = false;
     while (!args.isEmpty()) {
         const QString opt = args.takeFirst();
         auto operand = [&](QString& into) {
@@ -187,6 +204,9 @@ int main(int argc, char** argv)
         } else if (opt == QLatin1String("--normalize")) {
             if (!operand(normalizePath))
                 return usage(QStringLiteral("--normalize needs a file name"));
+        } else if (opt == QLatin1String("--check") ||
+                   opt == QLatin1String("--warnings-as-errors")) {
+            (opt == QLatin1String("--check") ? check : warningsAsErrors) = true;
         } else if (opt == QLatin1String("--compiler")) {
             if (!operand(compilerPath))
                 return usage(QStringLiteral("--compiler needs a program"));
@@ -195,8 +215,12 @@ int main(int argc, char** argv)
         }
     }
     if (savePath.isEmpty() && winhelpDir.isEmpty() && htmlDir.isEmpty() &&
-        normalizePath.isEmpty())
+        normalizePath.isEmpty() && !check)
         return usage(QStringLiteral("nothing to do"));
+    if (check && !(savePath + winhelpDir + htmlDir + normalizePath).isEmpty())
+        return usage(QStringLiteral("--check goes with no other action"));
+    if (warningsAsErrors && !check)
+        return usage(QStringLiteral("--warnings-as-errors goes with --check"));
     if (!winhelpDir.isEmpty() && !htmlDir.isEmpty() && !compilerPath.isEmpty())
         return usage(QStringLiteral("--compiler serves either --winhelp or --html, not both"));
 
@@ -210,6 +234,8 @@ int main(int argc, char** argv)
         return Usage;
     }
 
+    if (check)
+        return checkProject(doc, warningsAsErrors);
     if (!savePath.isEmpty()) {
         if (const QString error = writeProjectFile(savePath, doc); !error.isEmpty()) {
             err(QStringLiteral("quillory-build: ") + error);

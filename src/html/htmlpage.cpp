@@ -527,6 +527,24 @@ bool HtmlPageWriter::existsInExport(QByteArrayView name) const
     return QFileInfo(joinPath(m_settings.exportFolder, name)).isFile();
 }
 
+QString findProjectBitmap(const TProjectData& project, const QString& projectFolder,
+                          QByteArrayView name)
+{
+    if (!projectFolder.isEmpty()) {
+        if (const QString beside = joinPath(projectFolder, name); QFileInfo(beside).isFile())
+            return beside;
+    }
+    for (const QByteArray& root : project.BitmapRoots) {
+        // Relative roots are the project's folder's, as the help compiler reads them.
+        QString folder = nativeName(root);
+        if (QDir::isRelativePath(folder) && !projectFolder.isEmpty())
+            folder = QDir(projectFolder).filePath(folder);
+        if (const QString candidate = joinPath(folder, name); QFileInfo(candidate).isFile())
+            return candidate;
+    }
+    return QString();
+}
+
 bool HtmlPageWriter::AutoConvertImage(QByteArrayView name)
 {
     if (m_settings.converterPath.isEmpty() || !QFileInfo(m_settings.converterPath).isFile())
@@ -538,23 +556,7 @@ bool HtmlPageWriter::AutoConvertImage(QByteArrayView name)
         pathInsideFolder(m_settings.exportFolder, changeFileExt(name, ".png"));
     if (!png)
         return false;
-    QString bitmap;
-    if (!m_settings.projectFolder.isEmpty())
-        bitmap = joinPath(m_settings.projectFolder, name);
-    if (bitmap.isEmpty() || !QFileInfo(bitmap).isFile()) {
-        bitmap.clear();
-        for (const QByteArray& root : m_project.BitmapRoots) {
-            // Relative roots are the project's folder's, as the help compiler reads them.
-            QString folder = nativeName(root);
-            if (QDir::isRelativePath(folder) && !m_settings.projectFolder.isEmpty())
-                folder = QDir(m_settings.projectFolder).filePath(folder);
-            const QString candidate = joinPath(folder, name);
-            if (QFileInfo(candidate).isFile()) {
-                bitmap = candidate;
-                break;
-            }
-        }
-    }
+    const QString bitmap = findProjectBitmap(m_project, m_settings.projectFolder, name);
     if (bitmap.isEmpty())
         return false;
     const QString arguments =

@@ -31,6 +31,13 @@ QByteArray changeFileExt(QByteArrayView name, QByteArrayView ext);
 // it would lead outside it (absolute names, ".." above the folder).
 std::optional<QString> pathInsideFolder(const QString& folder, QByteArrayView name);
 
+// A bitmap named by an image markup: beside the project, else in the first
+// of the project's bitmap folders that holds it (relative folders are the
+// project folder's). Empty when none has it; `projectFolder` is empty for a
+// project never saved.
+QString findProjectBitmap(const TProjectData& project, const QString& projectFolder,
+                          QByteArrayView name);
+
 struct HtmlPageSettings {
     QString exportFolder;  // where pages, images and media lie
     QString projectFolder; // the project file's folder; empty for an unsaved project

@@ -13,6 +13,11 @@
 // file, the contents sitemap (.hhc), all in the export folder and all named
 // after the project file ("guide.qlp" gives guide.hhp, guide.hhk, ...).
 
+// The contents file the project names, looked up beside the help file or the
+// project when the name holds no folder (or starts with "."); empty when the
+// project names none.
+QString contentsFilePath(const TProjectData& project, const QString& projectFileName);
+
 // "guide" for ".../guide.qlp"; "Untitled" for a project never saved.
 QString htmlBaseName(const QString& projectFileName);
 

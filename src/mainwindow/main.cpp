@@ -51,6 +51,7 @@ TMainForm::TMainForm(SettingsStore& settings, Prompter& prompter, QWidget* paren
     createSpellCommands();
     createWinHelpCommands();
     createProjectCommands();
+    createCheckCommands();
     createHtmlCommands();
     createContentsCommands();
     createMenus();
@@ -321,7 +322,7 @@ void TMainForm::createMenus()
     ToolsFixedEnd = ContentsEditorItem;
 
     QMenu* project = menuBar()->addMenu(QStringLiteral("&Project"));
-    project->addActions({CompileAct, ShowHelpAct});
+    project->addActions({CheckProjectItem, CompileAct, ShowHelpAct});
     project->addSeparator();
     project->addActions({ExportHtmlAct, CompileHtmlAct, PreviewHtmlAct});
     project->addSeparator();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "check/projectcheck.h"
 #include "document/project.h"
 #include "mainwindow/mainsettings.h"
 #include "mainwindow/recentfiles.h"
@@ -173,6 +174,12 @@ public:
     // Project settings and help windows.
     QAction *ProjectOptionsItem, *ProjectWindowsItem, *ProjectOptionsBtn, *WindowsBtn;
 
+    // Project check: the problems go to the error log; a double-click on one
+    // shows its topic with the markup at fault selected.
+    void CheckProjectClick();
+    void ErrorBoxLineActivated(int line);
+    QAction* CheckProjectItem;
+
     // Contents editor.
     QAction *ContentsEditorItem, *ContentsBtn;
 
@@ -231,6 +238,7 @@ private:
     void createSpellCommands();
     void createWinHelpCommands();
     void createProjectCommands();
+    void createCheckCommands();
     void createHtmlCommands();
     void createContentsCommands();
     void rebuildTools();
@@ -243,6 +251,7 @@ private:
     Prompter& m_prompter;
     QString m_dialogDir;
     QList<QAction*> m_recentActions;
-    bool m_loading = false;    // editor changes while loading a topic are not edits
-    bool m_refreshing = false; // the formatting controls follow the selection
+    bool m_loading = false;      // editor changes while loading a topic are not edits
+    bool m_refreshing = false;   // the formatting controls follow the selection
+    check::Result m_checkResult; // the problems the error log lists, line by line
 };

@@ -3,6 +3,7 @@
 #include "platform/ansicodec.h"
 
 #include <QFontDatabase>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -23,6 +24,7 @@ TErrorBox::TErrorBox(QWidget* parent)
     p.setColor(QPalette::Base, p.color(QPalette::Button));
     Memo->setPalette(p);
     Memo->setPlainText(QStringLiteral("No message"));
+    Memo->viewport()->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Memo);
@@ -44,6 +46,17 @@ QStringList TErrorBox::lines() const
 {
     const QString text = Memo->toPlainText();
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+bool TErrorBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Memo->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const auto* click = static_cast<QMouseEvent*>(event);
+        if (click->button() == Qt::LeftButton)
+            Q_EMIT lineActivated(
+                Memo->cursorForPosition(click->position().toPoint()).blockNumber());
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TErrorBox::showEvent(QShowEvent* event)

@@ -24,8 +24,11 @@ public:
 
 Q_SIGNALS:
     void visibilityChanged(bool visible);
+    // A line was double-clicked; `line` counts from 0.
+    void lineActivated(int line);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 };
