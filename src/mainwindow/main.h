@@ -227,4 +227,5 @@ private:
     QList<QAction*> m_recentActions;
     bool m_loading = false;    // editor changes while loading a topic are not edits
     bool m_refreshing = false; // the formatting controls follow the selection
+    bool m_formatting = false; // a formatting command is being applied
 };

@@ -29,6 +29,8 @@ private Q_SLOTS:
     void caretAndClipboardStates();
     void rulerCoupling();
     void fontDialog();
+    void oneUndoPerCommand_data();
+    void oneUndoPerCommand();
 
 private:
     void setText(const QString& text);
@@ -282,6 +284,51 @@ void TestFormatting::fontDialog()
     const QByteArray before = editor()->rtf();
     m_form->FontItem->trigger(); // cancelled: nothing changes
     QCOMPARE(editor()->rtf(), before);
+}
+
+void TestFormatting::oneUndoPerCommand_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("font dialog") << "font";
+    QTest::newRow("bullet on") << "bullet";
+    QTest::newRow("first-line marker") << "ruler";
+}
+
+void TestFormatting::oneUndoPerCommand()
+{
+    QFETCH(QString, command);
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    editor()->setFocus();
+    QTest::keyClicks(editor(), QStringLiteral("word"));
+    editor()->setLeftIndent(4);
+    select(0, 4);
+    const QByteArray before = editor()->rtf();
+    const QString fontBefore = m_form->FontName->currentText();
+    const int firstMarkerBefore = m_form->Ruler->GetIndentFirst();
+    if (command == QLatin1String("font")) {
+        QFont chosen(QStringLiteral("DejaVu Serif"));
+        chosen.setPointSize(16);
+        chosen.setBold(true);
+        m_prompter->answerFont(chosen);
+        m_form->FontItem->trigger();
+        QVERIFY(m_form->BoldBtn->isChecked());
+    } else if (command == QLatin1String("bullet")) {
+        m_form->BulletBtn->trigger();
+        QCOMPARE(editor()->leftIndent(), 10);
+    } else {
+        m_form->Ruler->SetIndentFirst(30);
+        m_form->RulerIndentChange(m_form->Ruler, 0);
+        QCOMPARE(editor()->firstIndent(), m_form->Ruler->GetIndentFirst() * 3 / 4);
+    }
+    QVERIFY(editor()->rtf() != before);
+    // One undo, from the keyboard, takes it all back, and the controls follow.
+    QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor()->rtf(), before);
+    QVERIFY(!m_form->BoldBtn->isChecked());
+    QVERIFY(!m_form->BulletBtn->isChecked());
+    QCOMPARE(m_form->FontName->currentText(), fontBefore);
+    QCOMPARE(m_form->Ruler->GetIndentFirst(), firstMarkerBefore);
 }
 
 QTEST_MAIN(TestFormatting)
