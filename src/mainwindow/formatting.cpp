@@ -23,6 +23,7 @@
 #include <QMimeData>
 #include <QTextCursor>
 #include <QToolBar>
+#include <functional>
 #include <tuple>
 
 namespace
@@ -49,6 +50,28 @@ public:
 private:
     QTextCursor m_cursor;
     bool& m_flag;
+};
+
+// Runs a refresh whenever the watched widget changes size.
+class ResizeWatcher : public QObject
+{
+public:
+    ResizeWatcher(QWidget* watched, std::function<void()> onResize)
+        : QObject(watched), m_onResize(std::move(onResize))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_onResize();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onResize;
 };
 
 } // namespace
@@ -245,6 +268,9 @@ void TMainForm::createFormatting()
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
             &TMainForm::updatePasteButton);
     connect(Ruler, &TanlRuler::OnIndentChange, this, &TMainForm::RulerIndentChange);
+    // The ruler is as wide as the editor: a window resize, a splitter drag or
+    // a toolbar docked at the side moves its right marker at once.
+    new ResizeWatcher(Ruler, [this] { SelectionChange(); });
 }
 
 void TMainForm::updatePasteButton()

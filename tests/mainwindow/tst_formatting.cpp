@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QSplitter>
 #include <QTest>
 
 class TestFormatting : public QObject
@@ -29,6 +30,7 @@ private Q_SLOTS:
     void caretAndClipboardStates();
     void rulerCoupling();
     void fontDialog();
+    void rulerFollowsEditorWidth();
     void oneUndoPerCommand_data();
     void oneUndoPerCommand();
 
@@ -284,6 +286,22 @@ void TestFormatting::fontDialog()
     const QByteArray before = editor()->rtf();
     m_form->FontItem->trigger(); // cancelled: nothing changes
     QCOMPARE(editor()->rtf(), before);
+}
+
+void TestFormatting::rulerFollowsEditorWidth()
+{
+    setText(QStringLiteral("text"));
+    TanlRuler* ruler = m_form->Ruler;
+    auto expectedRight = [&] { return ruler->width() - 6 - (0 + 4) * 4 / 3 + 1; };
+    QCOMPARE(ruler->GetIndentRight(), expectedRight());
+    // A wider window, then a splitter drag: the right marker keeps to the edge.
+    m_form->resize(m_form->width() + 200, m_form->height());
+    QTRY_COMPARE(ruler->width(), m_form->RichEdit1->width());
+    QCOMPARE(ruler->GetIndentRight(), expectedRight());
+    m_form->GrabBar1->setSizes(
+        {m_form->GrabBar1->sizes().at(0) + 120, m_form->GrabBar1->sizes().at(1) - 120});
+    QTRY_COMPARE(ruler->width(), m_form->RichEdit1->width());
+    QCOMPARE(ruler->GetIndentRight(), expectedRight());
 }
 
 void TestFormatting::oneUndoPerCommand_data()
