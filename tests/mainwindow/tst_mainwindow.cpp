@@ -349,6 +349,13 @@ void TestMainWindow::noTopicsNoTyping()
     form->RichEdit1->setFocus();
     QTest::keyClicks(form->RichEdit1, QStringLiteral("kept"));
     QCOMPARE(form->RichEdit1->toPlainText(), QStringLiteral("kept"));
+    // The new topic's text keeps the editor's margins (selection bar and
+    // formatting rectangle) from its first character.
+    const QMargins margins = form->RichEdit1->formattingMargins();
+    QTextCursor start(form->RichEdit1->document());
+    form->RichEdit1->setTextCursor(start);
+    QVERIFY2(form->RichEdit1->cursorRect().left() >= margins.left() + TSRichEdit::SelectionBarWidth,
+             qPrintable(QString::number(form->RichEdit1->cursorRect().left())));
     form->StoreEditorText();
     QVERIFY(form->Doc.Topics.Get(0)->Text.contains("kept"));
 }
