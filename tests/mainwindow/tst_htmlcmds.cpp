@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -110,6 +111,14 @@ void TestHtmlCommands::previewWritesOnePage()
     // The folder is known from now on: no second question.
     m_form->ShowHtmlBtnClick();
     QCOMPARE(m_opened.size(), 2);
+    // A page the desktop cannot open: the log and the status bar say so.
+    m_form->ShellOpen = [](const QString&, const QStringList&) { return false; };
+    m_form->PreviewHtmlAct->trigger();
+    QCOMPARE(m_form->StatusPanel[2]->text(),
+             QStringLiteral("Unable to display ") + QDir::toNativeSeparators(page));
+    QCOMPARE(m_form->ErrorBox->lines().last(),
+             QStringLiteral("    Error - Unable to display help file ") +
+                 QDir::toNativeSeparators(page));
 }
 
 void TestHtmlCommands::compileWithTheRealCompiler()
