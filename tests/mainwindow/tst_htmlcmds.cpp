@@ -1,3 +1,4 @@
+#include "editing/ui/srichedit.h"
 #include "mainwindow/main.h"
 #include "scriptedprompter.h"
 #include "winhelp/ui/errorlog.h"
@@ -19,6 +20,7 @@ private Q_SLOTS:
     void cleanup();
     void exportAsksForTheFolder();
     void exportOfUnsavedProjectOffersSaveAs();
+    void sampleTextReadsRight();
     void previewWritesOnePage();
     void compileWithTheRealCompiler();
     void htmlToolbarToggle();
@@ -93,6 +95,17 @@ void TestHtmlCommands::exportOfUnsavedProjectOffersSaveAs()
     QCOMPARE(m_prompter->asked(),
              QStringList({QStringLiteral("save: Save Project As..."),
                           QStringLiteral("folder: Select Directory for exported files:")}));
+}
+
+void TestHtmlCommands::sampleTextReadsRight()
+{
+    m_form->FormShow({copySample()});
+    QString all;
+    for (int i = 0; i < m_form->Doc.Topics.Count(); ++i) {
+        m_form->ShowTopic(i);
+        all += m_form->RichEdit1->toPlainText();
+    }
+    QVERIFY(all.contains(QStringLiteral("bold, italic or underlined and to choose")));
 }
 
 void TestHtmlCommands::previewWritesOnePage()
