@@ -1,4 +1,5 @@
 #include "htmlpage.h"
+#include "imageconvert.h"
 
 #include "html/rtf2html.h"
 #include "platform/ansicodec.h"
@@ -547,8 +548,9 @@ QString findProjectBitmap(const TProjectData& project, const QString& projectFol
 
 bool HtmlPageWriter::AutoConvertImage(QByteArrayView name)
 {
-    if (m_settings.converterPath.isEmpty() || !QFileInfo(m_settings.converterPath).isFile())
-        return false;
+    // Without the converter program the bitmap is converted here.
+    const bool external =
+        !m_settings.converterPath.isEmpty() && QFileInfo(m_settings.converterPath).isFile();
     if (!name.toByteArray().toLower().endsWith(".bmp"))
         return false;
     // The PNG goes into the export folder and nowhere else.
@@ -559,6 +561,8 @@ bool HtmlPageWriter::AutoConvertImage(QByteArrayView name)
     const QString bitmap = findProjectBitmap(m_project, m_settings.projectFolder, name);
     if (bitmap.isEmpty())
         return false;
+    if (!external)
+        return convertBitmapToPng(bitmap, *png);
     const QString arguments =
         QStringLiteral("\"%1\" \"%2\"")
             .arg(QDir::toNativeSeparators(bitmap), QDir::toNativeSeparators(*png));

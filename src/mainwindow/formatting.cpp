@@ -21,8 +21,60 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QTextCursor>
 #include <QToolBar>
+#include <functional>
 #include <tuple>
+
+namespace
+{
+
+// A formatting command is one edit block, hence one undo step, however many
+// attributes it sets. The flag tells the refresh-after-undo to keep out.
+class FormatBlock
+{
+public:
+    FormatBlock(TSRichEdit* editor, bool& applying) : m_cursor(editor->document()), m_flag(applying)
+    {
+        m_flag = true;
+        m_cursor.beginEditBlock();
+    }
+    ~FormatBlock()
+    {
+        m_cursor.endEditBlock();
+        m_flag = false;
+    }
+    FormatBlock(const FormatBlock&) = delete;
+    FormatBlock& operator=(const FormatBlock&) = delete;
+
+private:
+    QTextCursor m_cursor;
+    bool& m_flag;
+};
+
+// Runs a refresh whenever the watched widget changes size.
+class ResizeWatcher : public QObject
+{
+public:
+    ResizeWatcher(QWidget* watched, std::function<void()> onResize)
+        : QObject(watched), m_onResize(std::move(onResize))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_onResize();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onResize;
+};
+
+} // namespace
 
 void TMainForm::createFormatting()
 {
@@ -206,9 +258,19 @@ void TMainForm::createFormatting()
     connect(RichEdit1, &TSRichEdit::cursorPositionChanged, this, &TMainForm::SelectionChange);
     connect(RichEdit1->document(), &QTextDocument::contentsChanged, this,
             &TMainForm::RichEdit1Change);
+    // An undo or redo of formatting moves no caret; the controls follow it
+    // here, whichever way it was asked for (keyboard, Edit menu, toolbar).
+    connect(RichEdit1->document(), &QTextDocument::contentsChange, this,
+            [this](int, int removed, int added) {
+                if (removed == added && !m_loading && !m_refreshing && !m_formatting)
+                    SelectionChange();
+            });
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
             &TMainForm::updatePasteButton);
     connect(Ruler, &TanlRuler::OnIndentChange, this, &TMainForm::RulerIndentChange);
+    // The ruler is as wide as the editor: a window resize, a splitter drag or
+    // a toolbar docked at the side moves its right marker at once.
+    new ResizeWatcher(Ruler, [this] { SelectionChange(); });
 }
 
 void TMainForm::updatePasteButton()
@@ -225,6 +287,7 @@ void TMainForm::applyStyle(int bit, bool on)
 
 void TMainForm::applyBullet(bool on)
 {
+    FormatBlock block(RichEdit1, m_formatting);
     RichEdit1->setParagraphBullet(on);
     if (!on)
         RichEdit1->setLeftIndent(0);
@@ -284,6 +347,7 @@ void TMainForm::RichEdit1Change()
 void TMainForm::RulerIndentChange(QObject*, int indentId)
 {
     // Pixels to points, as the paragraph keeps them.
+    FormatBlock block(RichEdit1, m_formatting);
     const int w = Ruler->width();
     if (indentId == 0 || indentId == 3) {
         RichEdit1->setFirstIndent(Ruler->GetIndentFirst() * 3 / 4);
@@ -308,12 +372,15 @@ void TMainForm::Font1Click()
     const auto chosen = m_prompter.chooseFont(initial);
     if (!chosen)
         return;
-    RichEdit1->setSelectionFontName(chosen->family());
-    RichEdit1->setSelectionSize(qBound(6, chosen->pointSize(), 72));
-    RichEdit1->setSelectionStyle((chosen->bold() ? TSRichEdit::fsBold : 0) |
-                                 (chosen->italic() ? TSRichEdit::fsItalic : 0) |
-                                 (chosen->underline() ? TSRichEdit::fsUnderline : 0) |
-                                 (chosen->strikeOut() ? TSRichEdit::fsStrikeOut : 0));
+    {
+        FormatBlock block(RichEdit1, m_formatting);
+        RichEdit1->setSelectionFontName(chosen->family());
+        RichEdit1->setSelectionSize(qBound(6, chosen->pointSize(), 72));
+        RichEdit1->setSelectionStyle((chosen->bold() ? TSRichEdit::fsBold : 0) |
+                                     (chosen->italic() ? TSRichEdit::fsItalic : 0) |
+                                     (chosen->underline() ? TSRichEdit::fsUnderline : 0) |
+                                     (chosen->strikeOut() ? TSRichEdit::fsStrikeOut : 0));
+    }
     SelectionChange();
 }
 

@@ -22,6 +22,20 @@
 #include <QTextCursor>
 #include <QToolBar>
 
+namespace
+{
+
+// A failure at the end of the log is scrolled into view, even below a log
+// that was shown from its start.
+void logFailure(TErrorBox& log, const QByteArray& line)
+{
+    log.AddLogLine(line);
+    log.Memo->moveCursor(QTextCursor::End);
+    log.Memo->ensureCursorVisible();
+}
+
+} // namespace
+
 void TMainForm::createHtmlCommands()
 {
     auto make = [this](const char* name, const char* caption, const char* hint,
@@ -116,7 +130,7 @@ void TMainForm::RunWebBtnClick()
         showHtml(compiled.chmPath,
                  QString::fromLatin1(topicPageName(Doc.Topics.Get(Doc.CurrentTopic)->Number)));
     else
-        ErrorBox->AddLogLine("    Error - Unable to display help file");
+        logFailure(*ErrorBox, "    Error - Unable to display help file");
 }
 
 void TMainForm::ShowHtmlBtnClick()
@@ -168,9 +182,9 @@ void TMainForm::showHtml(const QString& chmPath, const QString& page)
         }
     }
 #endif
-    ErrorBox->AddLogLine(
-        "    Error - Unable to display help file " +
-        ansi::encode(QDir::toNativeSeparators(chmPath.isEmpty() ? page : chmPath)));
+    const QString shown = QDir::toNativeSeparators(chmPath.isEmpty() ? page : chmPath);
+    logFailure(*ErrorBox, "    Error - Unable to display help file " + ansi::encode(shown));
+    setHint(QStringLiteral("Unable to display ") + shown);
 }
 
 void TMainForm::vHTMLTbarClick()

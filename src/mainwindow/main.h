@@ -253,5 +253,6 @@ private:
     QList<QAction*> m_recentActions;
     bool m_loading = false;      // editor changes while loading a topic are not edits
     bool m_refreshing = false;   // the formatting controls follow the selection
+    bool m_formatting = false;   // a formatting command is being applied
     check::Result m_checkResult; // the problems the error log lists, line by line
 };

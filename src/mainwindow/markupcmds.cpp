@@ -37,6 +37,8 @@ void TMainForm::createMarkupCommands()
 
 void TMainForm::InsertMarkup(const QString& markup)
 {
+    if (RichEdit1->isReadOnly()) // no topic to hold it
+        return;
     RichEdit1->insertMarkup(markup, palette::color(Prefs.InsColor));
     SelectionChange();
 }

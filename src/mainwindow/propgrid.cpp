@@ -4,7 +4,9 @@
 #include "document/topicfields.h"
 #include "platform/ansicodec.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 
 const QStringList TPropertyModel::Labels = [] {
     QStringList labels;
@@ -91,9 +93,44 @@ void TPropertyGrid::fitValueColumn()
 void TPropertyGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     // The selected value cell always has its editor open.
-    if (previous.isValid())
+    if (previous.isValid() && isPersistentEditorOpen(previous)) {
+        // A focused editor that closes would pass the focus on and so move
+        // the selection a cell further; the grid holds it meanwhile.
+        if (QWidget* old = indexWidget(previous); old && old->hasFocus())
+            setFocus(Qt::OtherFocusReason);
         closePersistentEditor(previous);
+    }
     TFixedGrid::currentChanged(current, previous);
     if (current.isValid())
         openPersistentEditor(current);
+    // A click or Tab that selects a cell types into it: the grid itself
+    // would swallow the first key to open the editor.
+    if (QWidget* editor = currentEditor(); editor && hasFocus())
+        editor->setFocus(Qt::OtherFocusReason);
+}
+
+void TPropertyGrid::focusInEvent(QFocusEvent* event)
+{
+    TFixedGrid::focusInEvent(event);
+    if (QWidget* editor = currentEditor())
+        editor->setFocus(event->reason());
+}
+
+void TPropertyGrid::keyPressEvent(QKeyEvent* event)
+{
+    // Should the grid still hold the focus, a typed character goes into the
+    // open editor rather than being used up to open it.
+    QWidget* editor = currentEditor();
+    if (editor && !event->text().isEmpty() && event->text().at(0).isPrint()) {
+        editor->setFocus(Qt::OtherFocusReason);
+        QApplication::sendEvent(editor, event);
+        return;
+    }
+    TFixedGrid::keyPressEvent(event);
+}
+
+QWidget* TPropertyGrid::currentEditor() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() && isPersistentEditorOpen(current) ? indexWidget(current) : nullptr;
 }

@@ -47,4 +47,10 @@ public:
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // The open cell editor of the selected value, or null.
+    QWidget* currentEditor() const;
 };

@@ -34,6 +34,14 @@ void TMainForm::fillEmptyEditor()
     m_loading = false;
     Doc.SetModified(modified);
     RichEdit1->document()->setModified(modified);
+    // Text typed now would belong to no topic and be lost at the next
+    // command: the editor waits until a topic is added.
+    if (Doc.Topics.Count() == 0) {
+        const QString why = QStringLiteral("This project has no topic: add one to write text");
+        RichEdit1->setReadOnly(true);
+        ClientPanel->setStatusTip(why);
+        setHint(why);
+    }
 }
 
 void TMainForm::ShowTopic(int position)
@@ -43,6 +51,7 @@ void TMainForm::ShowTopic(int position)
     const bool modified = Doc.isModified();
     const TTopic& topic = *Doc.Topics.Get(position);
     m_loading = true;
+    RichEdit1->setReadOnly(false);
     if (topic.Text.isEmpty())
         RichEdit1->clear();
     else

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QScreen>
 #include <QStatusBar>
@@ -45,11 +46,16 @@ void TMainForm::Compile()
         return;
     if (!QFileInfo(toLocalPath(Prefs.CompilerPath)).isFile()) {
         Options2Click();
-        if (!QFileInfo(toLocalPath(Prefs.CompilerPath)).isFile())
+        if (!QFileInfo(toLocalPath(Prefs.CompilerPath)).isFile()) {
+            setHint(QStringLiteral("Not compiled: no help compiler is set in the preferences"));
             return;
+        }
     }
-    if (!isHelpCompilerName(Prefs.CompilerPath))
+    if (!isHelpCompilerName(Prefs.CompilerPath)) {
+        setHint(QStringLiteral("Not compiled: the help compiler must be HCRTF.EXE, not %1")
+                    .arg(QFileInfo(toLocalPath(Prefs.CompilerPath)).fileName()));
         return;
+    }
 
     const WinHelpBuildResult result = [this] {
         BusyCursor busy(statusBar());
@@ -90,12 +96,15 @@ void TMainForm::ShowBtn1Click()
     if (Doc.FileName == TProjectDocument::Untitled || Doc.HelpFile.isEmpty() ||
         Doc.CurrentTopic < 0) {
         m_prompter.beep();
+        setHint(QStringLiteral("No help file to show: save and compile the project first"));
         return;
     }
     const QString path = helpFilePath(Doc.HelpFile.bytes(), Doc.FileName);
     QString whyNot;
     if (!QFileInfo(path).isFile()) {
         m_prompter.beep();
+        setHint(QStringLiteral("No help file to show: %1 was not compiled yet")
+                    .arg(QDir::toNativeSeparators(path)));
         return;
     }
     if (!ShowHelpViewer(path, Doc.Topics.Get(Doc.CurrentTopic)->Number, quintptr(winId()),

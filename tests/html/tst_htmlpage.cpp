@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -72,6 +73,8 @@ private Q_SLOTS:
     void resolveLinkTarget();
     void autoConvert_data();
     void autoConvert();
+    void autoConvertWithoutConverter_data();
+    void autoConvertWithoutConverter();
     void conversionErrorNamesTopic();
 
 private:
@@ -284,6 +287,62 @@ void TestHtmlPage::autoConvert()
                  QByteArrayList{"  Unresolved image link to: \"" + name + "\" in topic #4"});
     }
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("escape.png"))));
+}
+
+void TestHtmlPage::autoConvertWithoutConverter_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("png"); // inside the export folder; empty: nothing written
+    QTest::newRow("beside the project") << QByteArray("logo.bmp") << "logo.png";
+    QTest::newRow("in a bitmap folder, into a subfolder")
+        << QByteArray("images\\art.bmp") << "images/art.png";
+    QTest::newRow("outside the export folder") << QByteArray("..\\logo.bmp") << QString();
+    QTest::newRow("not a bitmap") << QByteArray("notes.txt") << QString();
+}
+
+void TestHtmlPage::autoConvertWithoutConverter()
+{
+    // No converter program on this system: the bitmap is converted here.
+    QFETCH(QByteArray, name);
+    QFETCH(QString, png);
+    QTemporaryDir dir;
+    const QString project = dir.filePath(QStringLiteral("proj"));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QDir().mkpath(project + QStringLiteral("/images"));
+    QDir().mkpath(out);
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(QColor(0, 0, 128));
+    image.setPixelColor(2, 1, QColor(255, 255, 0));
+    for (const char* f : {"proj/logo.bmp", "proj/images/art.bmp", "logo.bmp"})
+        QVERIFY(image.save(dir.filePath(QLatin1String(f)), "BMP"));
+    touch(dir.filePath(QStringLiteral("proj/notes.txt")));
+    TProjectData data;
+    data.BitmapRoots = {"images"};
+    data.Topics.Add(topic(4, "c", doc("\\{bmc " + QByteArray(name).replace("\\", "\\\\") + "\\}")));
+    LogLines log;
+    bool ran = false;
+    RunProgram never = [&](const QString&, const QString&, const QString&) { return ran = true; };
+    HtmlPageWriter writer(data, {out, project, dir.filePath(QStringLiteral("missing.exe")), never},
+                          log);
+    const QByteArray body = bodyOf(writer.BuildTopicPage(0));
+    QVERIFY(!ran);
+    if (png.isEmpty()) {
+        QCOMPARE(log.lines,
+                 QByteArrayList{"  Unresolved image link to: \"" + name + "\" in topic #4"});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"logo.bmp"});
+        QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        return;
+    }
+    QCOMPARE(log.lines, QByteArrayList{"  Image Auto-Converted: \"" + name + "\" in topic #4"});
+    QCOMPARE(body, "<IMG SRC=\"" + changeFileExt(name, ".png") + "\">\r\n<BR>");
+    QFile file(QDir(out).filePath(png));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(8) == QByteArray("\x89PNG\r\n\x1a\n", 8));
+    file.close();
+    const QImage back(file.fileName());
+    QCOMPARE(back.size(), QSize(3, 2));
+    QCOMPARE(back.pixelColor(0, 0), QColor(0, 0, 128));
+    QCOMPARE(back.pixelColor(2, 1), QColor(255, 255, 0));
 }
 
 void TestHtmlPage::conversionErrorNamesTopic()

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QSplitter>
 #include <QTest>
 
 class TestFormatting : public QObject
@@ -29,6 +30,9 @@ private Q_SLOTS:
     void caretAndClipboardStates();
     void rulerCoupling();
     void fontDialog();
+    void rulerFollowsEditorWidth();
+    void oneUndoPerCommand_data();
+    void oneUndoPerCommand();
 
 private:
     void setText(const QString& text);
@@ -282,6 +286,67 @@ void TestFormatting::fontDialog()
     const QByteArray before = editor()->rtf();
     m_form->FontItem->trigger(); // cancelled: nothing changes
     QCOMPARE(editor()->rtf(), before);
+}
+
+void TestFormatting::rulerFollowsEditorWidth()
+{
+    setText(QStringLiteral("text"));
+    TanlRuler* ruler = m_form->Ruler;
+    auto expectedRight = [&] { return ruler->width() - 6 - (0 + 4) * 4 / 3 + 1; };
+    QCOMPARE(ruler->GetIndentRight(), expectedRight());
+    // A wider window, then a splitter drag: the right marker keeps to the edge.
+    m_form->resize(m_form->width() + 200, m_form->height());
+    QTRY_COMPARE(ruler->width(), m_form->RichEdit1->width());
+    QCOMPARE(ruler->GetIndentRight(), expectedRight());
+    m_form->GrabBar1->setSizes(
+        {m_form->GrabBar1->sizes().at(0) + 120, m_form->GrabBar1->sizes().at(1) - 120});
+    QTRY_COMPARE(ruler->width(), m_form->RichEdit1->width());
+    QCOMPARE(ruler->GetIndentRight(), expectedRight());
+}
+
+void TestFormatting::oneUndoPerCommand_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("font dialog") << "font";
+    QTest::newRow("bullet on") << "bullet";
+    QTest::newRow("first-line marker") << "ruler";
+}
+
+void TestFormatting::oneUndoPerCommand()
+{
+    QFETCH(QString, command);
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    editor()->setFocus();
+    QTest::keyClicks(editor(), QStringLiteral("word"));
+    editor()->setLeftIndent(4);
+    select(0, 4);
+    const QByteArray before = editor()->rtf();
+    const QString fontBefore = m_form->FontName->currentText();
+    const int firstMarkerBefore = m_form->Ruler->GetIndentFirst();
+    if (command == QLatin1String("font")) {
+        QFont chosen(QStringLiteral("DejaVu Serif"));
+        chosen.setPointSize(16);
+        chosen.setBold(true);
+        m_prompter->answerFont(chosen);
+        m_form->FontItem->trigger();
+        QVERIFY(m_form->BoldBtn->isChecked());
+    } else if (command == QLatin1String("bullet")) {
+        m_form->BulletBtn->trigger();
+        QCOMPARE(editor()->leftIndent(), 10);
+    } else {
+        m_form->Ruler->SetIndentFirst(30);
+        m_form->RulerIndentChange(m_form->Ruler, 0);
+        QCOMPARE(editor()->firstIndent(), m_form->Ruler->GetIndentFirst() * 3 / 4);
+    }
+    QVERIFY(editor()->rtf() != before);
+    // One undo, from the keyboard, takes it all back, and the controls follow.
+    QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor()->rtf(), before);
+    QVERIFY(!m_form->BoldBtn->isChecked());
+    QVERIFY(!m_form->BulletBtn->isChecked());
+    QCOMPARE(m_form->FontName->currentText(), fontBefore);
+    QCOMPARE(m_form->Ruler->GetIndentFirst(), firstMarkerBefore);
 }
 
 QTEST_MAIN(TestFormatting)

@@ -1,3 +1,4 @@
+#include "editing/ui/srichedit.h"
 #include "mainwindow/main.h"
 #include "scriptedprompter.h"
 #include "winhelp/ui/errorlog.h"
@@ -5,6 +6,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +20,7 @@ private Q_SLOTS:
     void cleanup();
     void exportAsksForTheFolder();
     void exportOfUnsavedProjectOffersSaveAs();
+    void sampleTextReadsRight();
     void previewWritesOnePage();
     void compileWithTheRealCompiler();
     void htmlToolbarToggle();
@@ -94,6 +97,17 @@ void TestHtmlCommands::exportOfUnsavedProjectOffersSaveAs()
                           QStringLiteral("folder: Select Directory for exported files:")}));
 }
 
+void TestHtmlCommands::sampleTextReadsRight()
+{
+    m_form->FormShow({copySample()});
+    QString all;
+    for (int i = 0; i < m_form->Doc.Topics.Count(); ++i) {
+        m_form->ShowTopic(i);
+        all += m_form->RichEdit1->toPlainText();
+    }
+    QVERIFY(all.contains(QStringLiteral("bold, italic or underlined and to choose")));
+}
+
 void TestHtmlCommands::previewWritesOnePage()
 {
     m_form->FormShow({copySample()});
@@ -110,6 +124,14 @@ void TestHtmlCommands::previewWritesOnePage()
     // The folder is known from now on: no second question.
     m_form->ShowHtmlBtnClick();
     QCOMPARE(m_opened.size(), 2);
+    // A page the desktop cannot open: the log and the status bar say so.
+    m_form->ShellOpen = [](const QString&, const QStringList&) { return false; };
+    m_form->PreviewHtmlAct->trigger();
+    QCOMPARE(m_form->StatusPanel[2]->text(),
+             QStringLiteral("Unable to display ") + QDir::toNativeSeparators(page));
+    QCOMPARE(m_form->ErrorBox->lines().last(),
+             QStringLiteral("    Error - Unable to display help file ") +
+                 QDir::toNativeSeparators(page));
 }
 
 void TestHtmlCommands::compileWithTheRealCompiler()

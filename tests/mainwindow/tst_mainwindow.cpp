@@ -82,6 +82,7 @@ private Q_SLOTS:
     void savePromptPaths();
     void saveAsAddsExtensionAndRecentFile();
     void newIds();
+    void noTopicsNoTyping();
     void newIdPromptsAndErrors();
     void templateFillsNewTopic();
     void removing();
@@ -327,6 +328,36 @@ void TestMainWindow::newIds()
     QCOMPARE(form->Doc.CurrentTopic, 3);
     QVERIFY(!form->Doc.isModified()); // no template: adding alone is no change
     QVERIFY(form->RichEdit1->toPlainText().isEmpty());
+}
+
+void TestMainWindow::noTopicsNoTyping()
+{
+    const QString path = writeProject(m_dir->filePath(QStringLiteral("none.qlp")), {});
+    auto form = makeForm({path});
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QCOMPARE(form->Doc.Topics.Count(), 0);
+    form->RichEdit1->setFocus();
+    QTest::keyClicks(form->RichEdit1, QStringLiteral("lost"));
+    form->InsertMarkup(QStringLiteral("[#=top]"));
+    QCOMPARE(form->RichEdit1->toPlainText(), QString()); // nowhere to keep it
+    QVERIFY(!form->Doc.isModified());
+    QVERIFY(form->StatusPanel[2]->text().contains(QStringLiteral("no topic")));
+    // With a topic added, the editor takes text again.
+    form->AddAct->trigger();
+    QCOMPARE(form->Doc.Topics.Count(), 1);
+    form->RichEdit1->setFocus();
+    QTest::keyClicks(form->RichEdit1, QStringLiteral("kept"));
+    QCOMPARE(form->RichEdit1->toPlainText(), QStringLiteral("kept"));
+    // The new topic's text keeps the editor's margins (selection bar and
+    // formatting rectangle) from its first character.
+    const QMargins margins = form->RichEdit1->formattingMargins();
+    QTextCursor start(form->RichEdit1->document());
+    form->RichEdit1->setTextCursor(start);
+    QVERIFY2(form->RichEdit1->cursorRect().left() >= margins.left() + TSRichEdit::SelectionBarWidth,
+             qPrintable(QString::number(form->RichEdit1->cursorRect().left())));
+    form->StoreEditorText();
+    QVERIFY(form->Doc.Topics.Get(0)->Text.contains("kept"));
 }
 
 void TestMainWindow::newIdPromptsAndErrors()

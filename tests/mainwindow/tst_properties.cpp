@@ -23,6 +23,8 @@ private Q_SLOTS:
     void cleanup();
     void topicIdFollowsContextString();
     void typingIdDigitByDigit();
+    void firstKeyReachesValue_data();
+    void firstKeyReachesValue();
     void otherRows();
     void pageToggle();
     void footBoxKeyLimits_data();
@@ -136,6 +138,38 @@ void TestProperties::typingIdDigitByDigit()
     QCOMPARE(contexts, QStringList({"qlry1", "qlry12", "qlry123"}));
     QCOMPARE(editor->text(), QStringLiteral("123")); // typing was not disturbed
     QCOMPARE(m_form->Doc.Topics.Get(0)->Number, 123);
+}
+
+void TestProperties::firstKeyReachesValue_data()
+{
+    QTest::addColumn<bool>("byTab");
+    QTest::newRow("click on the cell") << false;
+    QTest::newRow("tab into the grid") << true;
+}
+
+void TestProperties::firstKeyReachesValue()
+{
+    QFETCH(bool, byTab);
+    m_form->PropertiesItem();
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    const QModelIndex window = m_form->grid2Model->index(7, 0);
+    if (byTab) {
+        m_form->grid2->setCurrentIndex(window);
+        m_form->grid2->setFocus(Qt::TabFocusReason);
+    } else {
+        m_form->grid2->setFocus(Qt::MouseFocusReason);
+        QTest::mouseClick(m_form->grid2->viewport(), Qt::LeftButton, {},
+                          m_form->grid2->visualRect(window).center());
+    }
+    QVERIFY(QApplication::focusWidget());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("main:130"));
+    QCOMPARE(m_form->Doc.Topics.Get(0)->Window.bytes(), QByteArray("main:130"));
+    QCOMPARE(value(7), QStringLiteral("main:130"));
+    // Tab goes on to the next value, whose first key counts as well.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Go()"));
+    QCOMPARE(m_form->Doc.Topics.Get(0)->EntryMacro.bytes(), QByteArray("Go()"));
 }
 
 void TestProperties::otherRows()

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -106,6 +107,9 @@ void TestWinHelpCommands::compileStartConditions()
     m_form->Compile();
     QVERIFY(asked);
     QCOMPARE(m_form->ErrorBox->lines(), QStringList{QStringLiteral("No message")});
+    // The status bar says why (F9 from the keyboard).
+    QCOMPARE(m_form->StatusPanel[2]->text(),
+             QStringLiteral("Not compiled: no help compiler is set in the preferences"));
 
     // A compiler of another name is not run.
     const QString other = m_dir->filePath(QStringLiteral("hc31.exe"));
@@ -113,8 +117,10 @@ void TestWinHelpCommands::compileStartConditions()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
     m_form->Prefs.CompilerPath = other;
-    m_form->Compile();
+    m_form->CompileAct->trigger();
     QCOMPARE(m_form->ErrorBox->lines(), QStringList{QStringLiteral("No message")});
+    QCOMPARE(m_form->StatusPanel[2]->text(),
+             QStringLiteral("Not compiled: the help compiler must be HCRTF.EXE, not hc31.exe"));
 }
 
 void TestWinHelpCommands::showHelpFileBeeps()
@@ -123,6 +129,14 @@ void TestWinHelpCommands::showHelpFileBeeps()
     m_prompter->expectBeep();
     m_form->ShowHelpAct->trigger(); // never saved
     QVERIFY(m_prompter->allAnswered());
+    QCOMPARE(m_form->StatusPanel[2]->text(),
+             QStringLiteral("No help file to show: save and compile the project first"));
+    // Saved, but not compiled yet.
+    m_form->Doc.SetFileName(m_dir->filePath(QStringLiteral("p.qlp")));
+    m_form->Doc.HelpFile = "p.hlp";
+    m_prompter->expectBeep();
+    m_form->ShowHelpAct->trigger();
+    QVERIFY(m_form->StatusPanel[2]->text().startsWith(QStringLiteral("No help file to show: ")));
 }
 
 QTEST_MAIN(TestWinHelpCommands)

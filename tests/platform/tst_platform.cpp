@@ -20,6 +20,7 @@ private Q_SLOTS:
     void settingsStoreKeepsStringsAcrossRuns();
     void scriptedPrompterAnswersInOrder();
     void scriptedPrompterFailsOnUnexpectedQuestion();
+    void qtFilterFromProgramForm_data();
     void qtFilterFromProgramForm();
     void programDataFromTheProgramsFolder_data();
     void programDataFromTheProgramsFolder();
@@ -127,12 +128,44 @@ void TestPlatform::scriptedPrompterFailsOnUnexpectedQuestion()
     QCOMPARE(answer, Prompter::No); // answered as if cancelled
 }
 
+void TestPlatform::qtFilterFromProgramForm_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("qt");
+    QTest::addColumn<QString>("initial");
+    // The patterns named in the description are not repeated.
+    QTest::newRow("project") << "Quillory Project  (*.qlp)|*.qlp"
+                             << "Quillory Project  (*.qlp)"
+                             << "Quillory Project  (*.qlp)";
+#ifdef Q_OS_WIN
+    QTest::newRow("bitmaps") << "Bitmaps|*.bmp;*.dib|All files|*.*"
+                             << "Bitmaps (*.bmp *.dib);;All files (*.*)"
+                             << "Bitmaps (*.bmp *.dib)";
+    QTest::newRow("compiler") << "Help Compilers|hcrtf.exe|Programs|*.exe"
+                              << "Help Compilers (hcrtf.exe);;Programs (*.exe)"
+                              << "Help Compilers (hcrtf.exe)";
+#else
+    // Off Windows "*.*" misses names without a dot, and programs have no
+    // ".exe": a dialog for programs starts on all files.
+    QTest::newRow("bitmaps") << "Bitmaps|*.bmp;*.dib|All files|*.*"
+                             << "Bitmaps (*.bmp *.dib);;All files (*)"
+                             << "Bitmaps (*.bmp *.dib)";
+    QTest::newRow("compiler") << "Help Compilers|hcrtf.exe|Programs|*.exe"
+                              << "Help Compilers (hcrtf.exe);;Programs (*.exe);;All files (*)"
+                              << "All files (*)";
+    QTest::newRow("tool") << "Programs|*.exe|All files|*.*"
+                          << "Programs (*.exe);;All files (*)"
+                          << "All files (*)";
+#endif
+}
+
 void TestPlatform::qtFilterFromProgramForm()
 {
-    QCOMPARE(QtPrompter::qtFilter(QStringLiteral("Quillory Project  (*.qlp)|*.qlp")),
-             QStringLiteral("Quillory Project  (*.qlp) (*.qlp)"));
-    QCOMPARE(QtPrompter::qtFilter(QStringLiteral("Bitmaps|*.bmp;*.dib|All files|*.*")),
-             QStringLiteral("Bitmaps (*.bmp *.dib);;All files (*.*)"));
+    QFETCH(QString, filter);
+    QFETCH(QString, qt);
+    QFETCH(QString, initial);
+    QCOMPARE(QtPrompter::qtFilter(filter), qt);
+    QCOMPARE(QtPrompter::initialFilter(qt), initial);
 }
 
 void TestPlatform::programDataFromTheProgramsFolder_data()

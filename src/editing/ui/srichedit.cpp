@@ -146,6 +146,15 @@ void TSRichEdit::setRtf(QByteArrayView data)
     document()->setModified(false);
 }
 
+void TSRichEdit::clear()
+{
+    document()->setUndoRedoEnabled(false);
+    QTextEdit::clear(); // a fresh document, without the margins
+    applyFormattingRect();
+    document()->setUndoRedoEnabled(true);
+    document()->setModified(false);
+}
+
 QByteArray TSRichEdit::selectionRtf() const
 {
     const QTextCursor c = textCursor();

@@ -45,6 +45,9 @@ public:
     QByteArray rtf() const;
     void setRtf(QByteArrayView rtf);
     QByteArray selectionRtf() const;
+    // Empties the text, as loading an empty topic does: no undo step, and
+    // the formatting rectangle stays.
+    void clear();
     QString plainText() const { return toPlainText(); }
 
     bool isModified() const;

@@ -40,21 +40,58 @@ std::optional<QString> QtPrompter::inputBox(const QString& caption, const QStrin
     return text;
 }
 
+namespace
+{
+
+#ifdef Q_OS_WIN
+constexpr bool ProgramsHaveExe = true;
+#else
+constexpr bool ProgramsHaveExe = false;
+#endif
+
+const QString AllFiles = QStringLiteral("All files (*)");
+
+} // namespace
+
 QString QtPrompter::qtFilter(const QString& filter)
 {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList out;
+    bool programs = false;
+    bool all = false;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << parts[i].trimmed() + QStringLiteral(" (") + patterns + QLatin1Char(')');
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& p : patterns) {
+            p = p.trimmed();
+            programs = programs || p.compare(QLatin1String("*.exe"), Qt::CaseInsensitive) == 0;
+            if (!ProgramsHaveExe && p == QLatin1String("*.*"))
+                p = QStringLiteral("*");
+            all = all || p == QLatin1String("*");
+        }
+        const QString list = QLatin1Char('(') + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+        const QString description = parts[i].trimmed();
+        out << (description.endsWith(list) ? description : description + QLatin1Char(' ') + list);
     }
+    if (!ProgramsHaveExe && programs && !all)
+        out << AllFiles;
     return out.join(QStringLiteral(";;"));
+}
+
+QString QtPrompter::initialFilter(const QString& qtFilter)
+{
+    const QStringList entries = qtFilter.split(QStringLiteral(";;"));
+    if (!ProgramsHaveExe && qtFilter.contains(QLatin1String("*.exe"), Qt::CaseInsensitive))
+        for (const QString& entry : entries)
+            if (entry.endsWith(QLatin1String("(*)")))
+                return entry;
+    return entries.value(0);
 }
 
 std::optional<QString> QtPrompter::openFile(const FileDialog& d)
 {
-    QFileDialog dlg(m_parent, d.title, d.initialDir, qtFilter(d.filter));
+    const QString filter = qtFilter(d.filter);
+    QFileDialog dlg(m_parent, d.title, d.initialDir, filter);
+    dlg.selectNameFilter(initialFilter(filter));
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(d.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dlg.setOption(QFileDialog::DontResolveSymlinks, d.keepLinks);

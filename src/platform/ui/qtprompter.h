@@ -22,8 +22,14 @@ public:
     std::optional<QColor> chooseColor(const QColor& initial) override;
     void beep() override;
 
-    // "Description|*.a;*.b|Other|*.c" -> "Description (*.a *.b);;Other (*.c)".
+    // "Description|*.a;*.b|Other|*.c" -> "Description (*.a *.b);;Other (*.c)";
+    // a description that already names its patterns keeps them once. Off
+    // Windows programs have no ".exe": a filter for programs gains
+    // "All files (*)", and "*.*" becomes "*".
     static QString qtFilter(const QString& filter);
+    // The entry of a Qt filter a dialog starts on: off Windows, the all-files
+    // entry of a filter for programs; otherwise the first.
+    static QString initialFilter(const QString& qtFilter);
 
 private:
     QWidget* m_parent;
