@@ -155,6 +155,8 @@ public:
     QAction *CompileAct, *ShowHelpAct, *ExportRtfAct, *ImportRtfAct;
 
     // Project settings and help windows.
+    void Options1Click();
+    void Windows1Click();
     QAction *ProjectOptionsItem, *ProjectWindowsItem, *ProjectOptionsBtn, *WindowsBtn;
 
     // Contents editor.
