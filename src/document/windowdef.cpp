@@ -142,6 +142,25 @@ WindowRecord parseWindowDefinition(QByteArrayView s)
     return r;
 }
 
+WindowFields fieldsOf(const WindowRecord& r)
+{
+    QList<QByteArray> parts =
+        (r.position.isEmpty() ? QByteArray(UnsetPosition) : r.position).split(',');
+    while (parts.size() > 4)
+        parts[3] += ',' + parts.takeAt(4);
+    parts.resize(4);
+    return {r.name,
+            r.caption,
+            parts[0],
+            parts[1],
+            parts[2],
+            parts[3],
+            r.buttons,
+            colorValue(r.scrollColor),
+            colorValue(r.fixedColor),
+            r.onTop != 0};
+}
+
 QByteArray storeWindowDefinition(const WindowFields& f)
 {
     QByteArray s = f.name + "=\"" + f.caption + "\",";

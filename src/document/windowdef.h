@@ -68,6 +68,10 @@ struct WindowFields {
     bool onTop = false;
 };
 
+// The fields of a record as the dialog shows them: an empty position as
+// "-1" four times, else three values up to a comma and the fourth to the end.
+WindowFields fieldsOf(const WindowRecord& record);
+
 // The definition string of the fields. The position is written only when
 // all four values are integers, Y is 0 or more and W and H are positive; X
 // may be -1.

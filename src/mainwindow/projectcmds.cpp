@@ -14,8 +14,8 @@ void TMainForm::createProjectCommands()
                                     nullptr, QKeySequence(Qt::CTRL | Qt::Key_W));
     ProjectOptionsItem = makeAction(this, "ProjectOptionsItem", "&Options...", "Project Options",
                                     nullptr, QKeySequence(Qt::CTRL | Qt::Key_P));
-    ProjectOptionsBtn =
-        makeAction(this, "ProjectOptionsBtn", "Project Options", "Project Options", "projectoptions");
+    ProjectOptionsBtn = makeAction(this, "ProjectOptionsBtn", "Project Options", "Project Options",
+                                   "projectoptions");
     WindowsBtn = makeAction(this, "WindowsBtn", "Windows", "Windows", "windows");
     for (QAction* a : {ProjectOptionsItem, ProjectOptionsBtn})
         connect(a, &QAction::triggered, this, &TMainForm::Options1Click);

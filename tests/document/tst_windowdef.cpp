@@ -20,10 +20,10 @@ private Q_SLOTS:
 namespace
 {
 // name | caption | position | buttons | scroll | fixed | onTop | well formed
-using Fields = std::tuple<QByteArray, QByteArray, QByteArray, QByteArray, QByteArray, QByteArray,
-                          int, bool>;
+using Fields =
+    std::tuple<QByteArray, QByteArray, QByteArray, QByteArray, QByteArray, QByteArray, int, bool>;
 
-Fields fieldsOf(const WindowRecord& r)
+Fields tupleOf(const WindowRecord& r)
 {
     return {r.name,        r.caption,    r.position, r.buttons,
             r.scrollColor, r.fixedColor, r.onTop,    r.wellFormed};
@@ -55,42 +55,39 @@ void TestWindowDef::parse_data()
     QTest::newRow("no equals sign")
         << QByteArray("main") << Fields{"main", "", "", "", "", "", 0, false};
     QTest::newRow("empty") << QByteArray() << Fields{"", "", "", "", "", "", 0, false};
-    QTest::newRow("name only")
-        << QByteArray("main=") << Fields{"main", "", "", "", "", "", 0, false};
+    QTest::newRow("name only") << QByteArray("main=")
+                               << Fields{"main", "", "", "", "", "", 0, false};
     QTest::newRow("unclosed caption")
         << QByteArray("main=\"Guide") << Fields{"main", "Guide", "", "", "", "", 0, false};
     QTest::newRow("unclosed position")
         << QByteArray("main=\"\",(1,2,3") << Fields{"main", "", "1,2,3", "", "", "", 0, false};
-    QTest::newRow("caption only")
-        << QByteArray("sec=\"Second\"") << Fields{"sec", "Second", "", "", "", "", 0, false};
-    QTest::newRow("blanks between fields")
-        << QByteArray("main = \"Guide\", (1,2,3,4), 0")
-        << Fields{"main ", "", "", "i", "", "", 0, false};
+    QTest::newRow("caption only") << QByteArray("sec=\"Second\"")
+                                  << Fields{"sec", "Second", "", "", "", "", 0, false};
+    QTest::newRow("blanks between fields") << QByteArray("main = \"Guide\", (1,2,3,4), 0")
+                                           << Fields{"main ", "", "", "i", "", "", 0, false};
     QTest::newRow("colour without r")
         << QByteArray("w=\"\",,0,(255),(0),1") << Fields{"w", "", "", "0", "255", "0", 1, false};
     QTest::newRow("colour with letters")
         << QByteArray("w=\"\",,0,(r2x5),(r0),1") << Fields{"w", "", "", "0", "25", "0", 1, false};
-    QTest::newRow("colour above 24 bits")
-        << QByteArray("w=\"\",,0,(r4294967295),(r0),1")
-        << Fields{"w", "", "", "0", "4294967295", "0", 1, false};
-    QTest::newRow("position not numbers")
-        << QByteArray("w=\"\",(a,b,c,d),0,(r1),(r2),0")
-        << Fields{"w", "", "a,b,c,d", "0", "1", "2", 0, false};
+    QTest::newRow("colour above 24 bits") << QByteArray("w=\"\",,0,(r4294967295),(r0),1")
+                                          << Fields{"w", "", "", "0", "4294967295", "0", 1, false};
+    QTest::newRow("position not numbers") << QByteArray("w=\"\",(a,b,c,d),0,(r1),(r2),0")
+                                          << Fields{"w", "", "a,b,c,d", "0", "1", "2", 0, false};
     QTest::newRow("on-top letter")
         << QByteArray("w=\"\",,0,(r1),(r2),x") << Fields{"w", "", "", "0", "1", "2", 0, false};
     QTest::newRow("trailing text")
         << QByteArray("w=\"\",,0,(r1),(r2),0;more") << Fields{"w", "", "", "0", "1", "2", 0, false};
     QTest::newRow("ends after buttons")
         << QByteArray("w=\"\",,12") << Fields{"w", "", "", "12", "", "", 0, false};
-    QTest::newRow("only quotes")
-        << QByteArray("=\"\"\"\"") << Fields{"", "", "", "", "", "", 0, false};
+    QTest::newRow("only quotes") << QByteArray("=\"\"\"\"")
+                                 << Fields{"", "", "", "", "", "", 0, false};
 }
 
 void TestWindowDef::parse()
 {
     QFETCH(QByteArray, definition);
     QFETCH(Fields, expected);
-    QCOMPARE(fieldsOf(parseWindowDefinition(definition)), expected);
+    QCOMPARE(tupleOf(parseWindowDefinition(definition)), expected);
 }
 
 void TestWindowDef::store_data()
@@ -146,11 +143,7 @@ void TestWindowDef::storedFormReadsBack()
           QByteArray("x=\"a=b\",(-1,0,1,1),4100,(r1),(r2),0")}) {
         const WindowRecord r = parseWindowDefinition(def);
         QVERIFY2(r.wellFormed, def.constData());
-        const QList<QByteArray> pos =
-            (r.position.isEmpty() ? QByteArray(UnsetPosition) : r.position).split(',');
-        WindowFields f{r.name,    r.caption,   pos[0], pos[1], pos[2], pos[3], r.buttons,
-                       colorValue(r.scrollColor), colorValue(r.fixedColor), r.onTop != 0};
-        QCOMPARE(storeWindowDefinition(f), def);
+        QCOMPARE(storeWindowDefinition(fieldsOf(r)), def);
     }
 }
 
@@ -162,9 +155,9 @@ void TestWindowDef::screenUnits_data()
     QTest::addColumn<int>("back");
     QTest::newRow("1024 pixels: the same") << 653 << 1024 << 653 << 653;
     QTest::newRow("1280 wide") << 512 << 1280 << 640 << 512;
-    QTest::newRow("half up to even") << 1 << 512 << 0 << 0;     // 0.5 -> 0
-    QTest::newRow("half to even, odd") << 3 << 512 << 2 << 4;  // 1.5 -> 2, 2*2 = 4
-    QTest::newRow("800 high") << 100 << 800 << 78 << 100;       // 78.125; 99.84
+    QTest::newRow("half up to even") << 1 << 512 << 0 << 0;   // 0.5 -> 0
+    QTest::newRow("half to even, odd") << 3 << 512 << 2 << 4; // 1.5 -> 2, 2*2 = 4
+    QTest::newRow("800 high") << 100 << 800 << 78 << 100;     // 78.125; 99.84
 }
 
 void TestWindowDef::screenUnits()

@@ -14,13 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const WindowRecord r = parseWindowDefinition(definition);
     if (!r.wellFormed)
         return 0;
-    const QList<QByteArray> pos =
-        (r.position.isEmpty() ? QByteArray(UnsetPosition) : r.position).split(',');
-    if (pos.size() != 4)
-        std::abort();
-    const WindowFields f{r.name,    r.caption,   pos[0], pos[1], pos[2], pos[3], r.buttons,
-                         colorValue(r.scrollColor), colorValue(r.fixedColor), r.onTop != 0};
-    const QByteArray again = storeWindowDefinition(f);
+    const QByteArray again = storeWindowDefinition(fieldsOf(r));
     if (again == definition)
         return 0;
     // Only a position that is not fully set may be dropped; everything else is kept.

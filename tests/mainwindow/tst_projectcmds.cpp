@@ -1,5 +1,6 @@
 #include "document/projectfile.h"
 #include "mainwindow/main.h"
+#include "modal.h"
 #include "scriptedprompter.h"
 #include "winhelp/ui/project.h"
 #include "winhelp/ui/sizer.h"
@@ -31,9 +32,6 @@ private Q_SLOTS:
     void cancelChangesNothing();
 
 private:
-    // Runs `act` on the modal dialog of type D that the next call opens.
-    template <class D> void onModal(std::function<void(D&)> act);
-
     std::unique_ptr<TempSettings> m_settings;
     std::unique_ptr<ScriptedPrompter> m_prompter;
     std::unique_ptr<TMainForm> m_form;
@@ -54,17 +52,6 @@ void TestProjectCommands::cleanup()
     QVERIFY2(m_prompter->allAnswered(), "a scripted answer was not asked for");
 }
 
-template <class D> void TestProjectCommands::onModal(std::function<void(D&)> act)
-{
-    QTimer::singleShot(0, this, [act] {
-        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-        QVERIFY2(dialog, "the expected dialog did not open");
-        act(*dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-}
-
 void TestProjectCommands::settingsReachTheHelpProject()
 {
     QTemporaryDir dir;
@@ -78,7 +65,7 @@ void TestProjectCommands::settingsReachTheHelpProject()
         .answerFolder(root + QStringLiteral("/art"))
         .answerFolder(QStringLiteral("/shared/icons"));
     m_form->Doc.Topics.Get(0)->BuildTag = "Draft";
-    onModal<TProjectBox>([](TProjectBox& box) {
+    onModal<TProjectBox>(this, [](TProjectBox& box) {
         QTest::keyClicks(box.title, QStringLiteral("Quillory Guide"));
         box.BitBtn1->click();
         box.AddBit->click();
@@ -94,20 +81,20 @@ void TestProjectCommands::settingsReachTheHelpProject()
 
     m_prompter->answerColor(QColor(255, 255, 226));
     m_form->Doc.SetModified(false);
-    onModal<TWindowBox>([this](TWindowBox& box) {
+    onModal<TWindowBox>(this, [this](TWindowBox& box) {
         box.ScreenSize = QSize(1024, 768);
         box.AddBtn->click();
         box.wCaption->setText(QStringLiteral("Quillory Guide"));
         box.AddBtn->click();
         box.wName->selectAll();
         QTest::keyClicks(box.wName, QStringLiteral("proc4"));
-        onModal<TSizerBox>([](TSizerBox& sizer) {
+        onModal<TSizerBox>(this, [](TSizerBox& sizer) {
             sizer.move(512, 96);
             sizer.resize(400, 480);
             sizer.Button1->click();
         });
         box.EasyBtn->click();
-        onModal<TButtonsBox>([](TButtonsBox& buttons) {
+        onModal<TButtonsBox>(this, [](TButtonsBox& buttons) {
             QTest::mouseClick(buttons.xindex, Qt::LeftButton);
             QTest::mouseClick(buttons.xback, Qt::LeftButton);
             buttons.OKBtn->click();
@@ -144,7 +131,7 @@ void TestProjectCommands::cancelChangesNothing()
     TProjectDocument& doc = m_form->Doc;
     doc.WindowDefs = {"main=\"Guide\",,0,(r1),(r2),0"};
     const QByteArray before = serializeProject(doc);
-    onModal<TProjectBox>([](TProjectBox& box) {
+    onModal<TProjectBox>(this, [](TProjectBox& box) {
         box.title->setText(QStringLiteral("x"));
         box.contents->setEditText(QStringLiteral("x"));
         box.error->click();
@@ -161,7 +148,7 @@ void TestProjectCommands::cancelChangesNothing()
         box.CancelBtn->click();
     });
     m_form->ProjectOptionsBtn->trigger();
-    onModal<TWindowBox>([](TWindowBox& box) {
+    onModal<TWindowBox>(this, [](TWindowBox& box) {
         box.wCaption->setText(QStringLiteral("x"));
         box.AddBtn->click();
         box.CancelBtn->click();

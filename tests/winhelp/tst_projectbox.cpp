@@ -147,10 +147,10 @@ void TestProjectBox::loadAndStoreEveryField()
     // What is loaded stores back unchanged.
     TProjectData same;
     b.store(same);
-    for (auto field : {&TProjectData::HelpTitle, &TProjectData::DefaultTopic,
-                       &TProjectData::Copyright, &TProjectData::Citation, &TProjectData::HelpFile,
-                       &TProjectData::ContentsFile, &TProjectData::IncludeTag,
-                       &TProjectData::ExcludeTag, &TProjectData::TopicTemplate})
+    for (auto field :
+         {&TProjectData::HelpTitle, &TProjectData::DefaultTopic, &TProjectData::Copyright,
+          &TProjectData::Citation, &TProjectData::HelpFile, &TProjectData::ContentsFile,
+          &TProjectData::IncludeTag, &TProjectData::ExcludeTag, &TProjectData::TopicTemplate})
         QCOMPARE((same.*field).bytes(), (m_project.*field).bytes());
     QCOMPARE(same.ConfigMacros, m_project.ConfigMacros);
     QCOMPARE(same.BitmapRoots, m_project.BitmapRoots);

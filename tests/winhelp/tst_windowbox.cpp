@@ -1,4 +1,5 @@
 #include "document/windowdef.h"
+#include "modal.h"
 #include "scriptedprompter.h"
 #include "winhelp/ui/sizer.h"
 #include "winhelp/ui/wbuttons.h"
@@ -37,8 +38,6 @@ private Q_SLOTS:
 
 private:
     TWindowBox& box(const QByteArrayList& definitions);
-    // Runs `act` on the modal dialog of type D that the next call opens.
-    template <class D> void onModal(std::function<void(D&)> act);
 
     std::unique_ptr<ScriptedPrompter> m_prompter;
     std::unique_ptr<TWindowBox> m_box;
@@ -63,17 +62,6 @@ TWindowBox& TestWindowBox::box(const QByteArrayList& definitions)
     return *m_box;
 }
 
-template <class D> void TestWindowBox::onModal(std::function<void(D&)> act)
-{
-    QTimer::singleShot(0, this, [act] {
-        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-        QVERIFY2(dialog, "the expected dialog did not open");
-        act(*dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-}
-
 void TestWindowBox::addFirstAndFurther()
 {
     TWindowBox& b = box({});
@@ -91,9 +79,8 @@ void TestWindowBox::addFirstAndFurther()
     QCOMPARE(b.WindBox->currentRow(), 1);
     // Adding wrote the first window back: its unset position is stored empty.
     b.OKBtn->click();
-    QCOMPARE(b.definitions(),
-             (QByteArrayList{"main=\"\",,0,(r16777215),(r16777215),0",
-                             "new=\"\",,0,(r16777215),(r16777215),1"}));
+    QCOMPARE(b.definitions(), (QByteArrayList{"main=\"\",,0,(r16777215),(r16777215),0",
+                                              "new=\"\",,0,(r16777215),(r16777215),1"}));
 }
 
 void TestWindowBox::positionStored_data()
@@ -122,8 +109,7 @@ void TestWindowBox::positionStored()
     for (int i = 0; i < 4; ++i)
         edits[i]->setText(typed[i]);
     b.OKBtn->click();
-    QCOMPARE(b.definitions(),
-             QByteArrayList{"sec=\"Second\"," + position + ",4,(r255),(r0),1"});
+    QCOMPARE(b.definitions(), QByteArrayList{"sec=\"Second\"," + position + ",4,(r255),(r0),1"});
     const QByteArrayList stored = b.definitions();
     TWindowBox& again = box(stored);
     QLineEdit* const shown[] = {again.wx, again.wy, again.ww, again.wh};
@@ -133,8 +119,8 @@ void TestWindowBox::positionStored()
 
 void TestWindowBox::listHandling()
 {
-    TWindowBox& b = box({"main=\"Guide\",,0,(r1),(r2),0", "a=\"A\",,0,(r1),(r2),1",
-                         "b=\"B\",,0,(r1),(r2),1"});
+    TWindowBox& b =
+        box({"main=\"Guide\",,0,(r1),(r2),0", "a=\"A\",,0,(r1),(r2),1", "b=\"B\",,0,(r1),(r2),1"});
     QCOMPARE(b.WindBox->count(), 3);
     QCOMPARE(b.wCaption->text(), QStringLiteral("Guide"));
     // Typing a name shows it in the list at once; choosing another window
@@ -184,8 +170,7 @@ void TestWindowBox::handMadeDefinitionKept()
     edited.WindBox->setCurrentRow(1);
     edited.wCaption->setText(QStringLiteral("Second!"));
     edited.OKBtn->click();
-    QCOMPARE(edited.definitions().at(1),
-             QByteArray("sec=\"Second!\",,,(r16777215),(r16777215),0"));
+    QCOMPARE(edited.definitions().at(1), QByteArray("sec=\"Second!\",,,(r16777215),(r16777215),0"));
     QCOMPARE(edited.definitions().at(0), handMade.at(0));
 }
 
@@ -237,15 +222,14 @@ void TestWindowBox::colours()
     QTest::mouseDClick(b.fPanel, Qt::LeftButton);
     QCOMPARE(m_prompter->asked().last(), QStringLiteral("color: #ffffe2"));
     b.OKBtn->click();
-    QCOMPARE(b.definitions(),
-             QByteArrayList{"main=\"\",,0,(r255),(r14876671),0"});
+    QCOMPARE(b.definitions(), QByteArrayList{"main=\"\",,0,(r255),(r14876671),0"});
 }
 
 void TestWindowBox::sizerMapsScreenUnits()
 {
     TWindowBox& b = box({"w=\"\",(100,200,300,400),0,(r255),(r65280),1"});
     b.ScreenSize = QSize(1024, 1024);
-    onModal<TSizerBox>([](TSizerBox& s) {
+    onModal<TSizerBox>(this, [](TSizerBox& s) {
         // On a 1024-pixel screen the pixels are the stored values.
         QCOMPARE(s.pos(), QPoint(100, 200));
         QCOMPARE(s.size(), QSize(300, 400));
@@ -261,14 +245,14 @@ void TestWindowBox::sizerMapsScreenUnits()
 
     // Another screen: units of 1/1024, halves to even; Cancel keeps the fields.
     b.ScreenSize = QSize(1280, 800);
-    onModal<TSizerBox>([](TSizerBox& s) {
+    onModal<TSizerBox>(this, [](TSizerBox& s) {
         QCOMPARE(s.pos(), QPoint(188, 195)); // 187.5 -> 188, 195.3 -> 195
         s.move(640, 400);
         s.Button2->click();
     });
     b.EasyBtn->click();
     QCOMPARE(b.wx->text(), QStringLiteral("150"));
-    onModal<TSizerBox>([](TSizerBox& s) {
+    onModal<TSizerBox>(this, [](TSizerBox& s) {
         s.move(640, 400);
         s.resize(1280, 200);
         s.Button1->click();
@@ -283,8 +267,8 @@ namespace
 // The boxes in the order of the bit table, highest first.
 QList<QCheckBox*> boxesOf(TButtonsBox& b)
 {
-    return {b.xfind,   b.xback,     b.xprint,   b.xtopics,  b.xindex,
-            b.xcontents, b.xbrowse, b.xoptions, b.xnodef,   b.xmax};
+    return {b.xfind,     b.xback,   b.xprint,   b.xtopics, b.xindex,
+            b.xcontents, b.xbrowse, b.xoptions, b.xnodef,  b.xmax};
 }
 QString states(TButtonsBox& b, bool enabled)
 {
@@ -307,17 +291,16 @@ void TestWindowBox::buttonsShown_data()
     QTest::newRow("3076") << QByteArray("3076") << QByteArray("w") << "0000110010"
                           << "1110111111" << QByteArray("3076");
     QTest::newRow("5124: Help Topics clears Contents")
-        << QByteArray("5124") << QByteArray("w") << "0001000010" << "1111001111"
-        << QByteArray("4100");
+        << QByteArray("5124") << QByteArray("w") << "0001000010"
+        << "1111001111" << QByteArray("4100");
     QTest::newRow("0, main: WinHelp's defaults")
-        << QByteArray("0") << QByteArray("main") << "0110110000" << "1000001111"
-        << QByteArray("27648");
+        << QByteArray("0") << QByteArray("main") << "0110110000"
+        << "1000001111" << QByteArray("27648");
     QTest::newRow("0, other: no default buttons")
-        << QByteArray("0") << QByteArray("Main") << "0000000010" << "1111111111"
-        << QByteArray("4");
-    QTest::newRow("all but Help Topics")
-        << QByteArray("61189") << QByteArray("w") << "1110111111" << "1110111111"
-        << QByteArray("61189");
+        << QByteArray("0") << QByteArray("Main") << "0000000010"
+        << "1111111111" << QByteArray("4");
+    QTest::newRow("all but Help Topics") << QByteArray("61189") << QByteArray("w") << "1110111111"
+                                         << "1110111111" << QByteArray("61189");
 }
 
 void TestWindowBox::buttonsShown()
@@ -364,7 +347,7 @@ void TestWindowBox::buttonsDialogFromTheList()
 {
     TWindowBox& b = box({windowdef::FirstWindow, windowdef::FurtherWindow});
     b.WindBox->setCurrentRow(1);
-    onModal<TButtonsBox>([](TButtonsBox& d) {
+    onModal<TButtonsBox>(this, [](TButtonsBox& d) {
         QVERIFY(d.xnodef->isChecked());
         QTest::mouseClick(d.xindex, Qt::LeftButton);
         QTest::mouseClick(d.xback, Qt::LeftButton);
@@ -372,7 +355,7 @@ void TestWindowBox::buttonsDialogFromTheList()
     });
     b.Buttons->click();
     QCOMPARE(b.wbuttons->text(), QStringLiteral("18436"));
-    onModal<TButtonsBox>([](TButtonsBox& d) {
+    onModal<TButtonsBox>(this, [](TButtonsBox& d) {
         QTest::mouseClick(d.xfind, Qt::LeftButton);
         d.CancelBtn->click();
     });

@@ -199,12 +199,7 @@ TProjectBox::TProjectBox(Prompter& prompter, const QString& projectFileName, QWi
     }
     Notebook->addTab(advanced, QStringLiteral("Advanced"));
 
-    auto* buttons = new QDialogButtonBox(this);
-    OKBtn = buttons->addButton(QDialogButtonBox::Ok);
-    CancelBtn = buttons->addButton(QDialogButtonBox::Cancel);
-    OKBtn->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = okCancelButtons(this, &OKBtn, &CancelBtn);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Notebook);
     layout->addWidget(buttons);

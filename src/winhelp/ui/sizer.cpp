@@ -13,8 +13,8 @@ TSizerBox::TSizerBox(QWidget* parent)
     Button1 = new QPushButton(QStringLiteral("OK"), this);
     Button2 = new QPushButton(QStringLiteral("Cancel"), this);
     Button1->setDefault(true);
-    Label1 = new QLabel(QStringLiteral("Move this window to the desired position and click OK."),
-                        this);
+    Label1 =
+        new QLabel(QStringLiteral("Move this window to the desired position and click OK."), this);
     Label1->setWordWrap(true);
     Label1->setAutoFillBackground(true);
     Label1->setMargin(4);

@@ -1,5 +1,6 @@
 #include "wbuttons.h"
 
+#include "controls/fields.h"
 #include "document/windowdef.h"
 
 #include <QCheckBox>
@@ -45,12 +46,7 @@ TButtonsBox::TButtonsBox(QWidget* parent) : QDialog(parent)
         b->setChecked(true);
     xtopics->setEnabled(false);
 
-    auto* buttons = new QDialogButtonBox(this);
-    OKBtn = buttons->addButton(QDialogButtonBox::Ok);
-    CancelBtn = buttons->addButton(QDialogButtonBox::Cancel);
-    OKBtn->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = okCancelButtons(this, &OKBtn, &CancelBtn);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(xmax);
     layout->addWidget(group);
@@ -67,11 +63,11 @@ TButtonsBox::TButtonsBox(QWidget* parent) : QDialog(parent)
 
 QList<TButtonsBox::Flag> TButtonsBox::flags() const
 {
-    return {{xfind, FindButton},         {xback, BackButton},
-            {xprint, PrintButton},       {xtopics, HelpTopicsButton},
-            {xindex, IndexButton},       {xcontents, ContentsButton},
-            {xbrowse, BrowseButtons},    {xoptions, OptionsButton},
-            {xnodef, NoDefaultButtons},  {xmax, Maximized}};
+    return {{xfind, FindButton},        {xback, BackButton},
+            {xprint, PrintButton},      {xtopics, HelpTopicsButton},
+            {xindex, IndexButton},      {xcontents, ContentsButton},
+            {xbrowse, BrowseButtons},   {xoptions, OptionsButton},
+            {xnodef, NoDefaultButtons}, {xmax, Maximized}};
 }
 
 void TButtonsBox::setValue(const QByteArray& value, const QByteArray& windowName)

@@ -222,21 +222,17 @@ void TWindowBox::select(int row)
 void TWindowBox::loadWindow(int row)
 {
     const WindowRecord r = parseWindowDefinition(Definitions.at(row));
+    const WindowFields f = fieldsOf(r);
     m_filling = true; // loading renames nothing
-    wCaption->setText(ansi::decode(r.caption));
-    wName->setText(ansi::decode(r.name));
-    wbuttons->setText(ansi::decode(r.buttons));
-    wstayontop->setChecked(r.onTop != 0);
-    const QByteArray position = r.position.isEmpty() ? QByteArray(UnsetPosition) : r.position;
-    // Three values up to a comma, the fourth to the end.
-    QList<QByteArray> parts = position.split(',');
-    while (parts.size() > 4)
-        parts[3] += ',' + parts.takeAt(4);
-    parts.resize(4);
-    QLineEdit* const edits[] = {wx, wy, ww, wh};
-    for (int i = 0; i < 4; ++i)
-        edits[i]->setText(ansi::decode(parts[i]));
-    setColors(colorValue(r.scrollColor), colorValue(r.fixedColor));
+    wCaption->setText(ansi::decode(f.caption));
+    wName->setText(ansi::decode(f.name));
+    wbuttons->setText(ansi::decode(f.buttons));
+    wstayontop->setChecked(f.onTop);
+    wx->setText(ansi::decode(f.x));
+    wy->setText(ansi::decode(f.y));
+    ww->setText(ansi::decode(f.w));
+    wh->setText(ansi::decode(f.h));
+    setColors(f.scrollColor, f.fixedColor);
     m_filling = false;
     Current = row;
     m_wellFormed = r.wellFormed;
