@@ -135,10 +135,13 @@ WindowRecord parseWindowDefinition(QByteArrayView s)
         r.onTop = at(p) - '0';
 
     auto isColor = [](const QByteArray& digits) {
-        return allDigits(digits) && digits.size() <= 8 && digits.toUInt() <= 0xFFFFFF;
+        // Written back as a number: a leading zero would not survive.
+        return allDigits(digits) && digits.size() <= 8 && digits.toUInt() <= 0xFFFFFF &&
+               (digits.size() == 1 || digits[0] != '0');
     };
-    r.wellFormed = compose(r) == s && allDigits(r.buttons) && isColor(r.scrollColor) &&
-                   isColor(r.fixedColor) && (r.position.isEmpty() || isPosition(r.position));
+    r.wellFormed = compose(r) == s && r.onTop <= 1 && allDigits(r.buttons) &&
+                   isColor(r.scrollColor) && isColor(r.fixedColor) &&
+                   (r.position.isEmpty() || isPosition(r.position));
     return r;
 }
 

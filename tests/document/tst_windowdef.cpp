@@ -71,10 +71,14 @@ void TestWindowDef::parse_data()
         << QByteArray("w=\"\",,0,(r2x5),(r0),1") << Fields{"w", "", "", "0", "25", "0", 1, false};
     QTest::newRow("colour above 24 bits") << QByteArray("w=\"\",,0,(r4294967295),(r0),1")
                                           << Fields{"w", "", "", "0", "4294967295", "0", 1, false};
+    QTest::newRow("colour with a leading zero") << QByteArray("w=\"\",,0,(r1),(r0255),1")
+                                                << Fields{"w", "", "", "0", "1", "0255", 1, false};
     QTest::newRow("position not numbers") << QByteArray("w=\"\",(a,b,c,d),0,(r1),(r2),0")
                                           << Fields{"w", "", "a,b,c,d", "0", "1", "2", 0, false};
     QTest::newRow("on-top letter")
         << QByteArray("w=\"\",,0,(r1),(r2),x") << Fields{"w", "", "", "0", "1", "2", 0, false};
+    QTest::newRow("on-top 5") << QByteArray("w=\"\",,0,(r1),(r2),5")
+                              << Fields{"w", "", "", "0", "1", "2", 5, false};
     QTest::newRow("trailing text")
         << QByteArray("w=\"\",,0,(r1),(r2),0;more") << Fields{"w", "", "", "0", "1", "2", 0, false};
     QTest::newRow("ends after buttons")
