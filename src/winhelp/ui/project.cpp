@@ -172,6 +172,7 @@ TProjectBox::TProjectBox(Prompter& prompter, const QString& projectFileName, QWi
         g->addWidget(templ, 14, 0, 1, 3);
         g->addWidget(BitBtn2, 14, 3);
         g->setRowStretch(15, 1);
+        g->setColumnStretch(0, 1);
     }
     Notebook->addTab(files, QStringLiteral("Files"));
 
