@@ -2,6 +2,8 @@
 
 #include "controls/updown.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,4 +30,15 @@ QPushButton* browseButton(QWidget* parent)
     b->setIcon(parent->style()->standardIcon(QStyle::SP_DirOpenIcon));
     b->setToolTip(QStringLiteral("Browse"));
     return b;
+}
+
+QDialogButtonBox* okCancelButtons(QDialog* dialog, QPushButton** ok, QPushButton** cancel)
+{
+    auto* buttons = new QDialogButtonBox(dialog);
+    *ok = buttons->addButton(QDialogButtonBox::Ok);
+    *cancel = buttons->addButton(QDialogButtonBox::Cancel);
+    (*ok)->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return buttons;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+class QDialog;
+class QDialogButtonBox;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -16,3 +18,6 @@ QWidget* withArrows(QLineEdit* edit, TUpDown* arrows, int editWidth);
 
 // The folder button beside a path edit.
 QPushButton* browseButton(QWidget* parent);
+
+// The "OK" (default, accepts) and "Cancel" (rejects) buttons of a dialog.
+QDialogButtonBox* okCancelButtons(QDialog* dialog, QPushButton** ok, QPushButton** cancel);

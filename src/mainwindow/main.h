@@ -172,6 +172,8 @@ public:
     QAction *CompileAct, *ShowHelpAct, *ExportRtfAct, *ImportRtfAct;
 
     // Project settings and help windows.
+    void Options1Click();
+    void Windows1Click();
     QAction *ProjectOptionsItem, *ProjectWindowsItem, *ProjectOptionsBtn, *WindowsBtn;
 
     // Project check: the problems go to the error log; a double-click on one

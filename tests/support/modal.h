@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+// Runs `act` on the modal dialog of type D that the caller opens next (once
+// the dialog's event loop runs), then cancels the dialog if `act` left it open.
+template <class D> void onModal(QObject* context, std::function<void(D&)> act)
+{
+    QTimer::singleShot(0, context, [act] {
+        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+        QVERIFY2(dialog, "the expected dialog did not open");
+        act(*dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+}
