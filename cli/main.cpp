@@ -4,6 +4,7 @@
 //   quillory-build PROJECT.qlp --winhelp DIR [--compiler PATH]
 //   quillory-build PROJECT.qlp --html DIR [--compiler PATH]
 //   quillory-build PROJECT.qlp --normalize FILE
+//   quillory-build PROJECT.qlp --report FILE [--text] [--fields A,B,...] [--no-labels]
 //
 // Log lines go to stderr. Exit status: 0 success, 1 failed build,
 // 2 bad usage or a project that cannot be read.
@@ -16,6 +17,7 @@
 #include "platform/process.h"
 #include "html/htmlcompile.h"
 #include "html/htmlproject.h"
+#include "html/report.h"
 #include "winhelp/winhelpbuild.h"
 
 #include <QCoreApplication>
@@ -24,7 +26,9 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTextDocument>
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -45,7 +49,12 @@ const char* const kUsage = "usage: quillory-build PROJECT.qlp ACTION\n"
                           "                 DIR; with --compiler PATH also run the HTML Help\n"
                           "                 compiler on the .hhp and print its log\n"
                           "  --normalize FILE  pass every topic's text through the editor's\n"
-                          "                 RTF reader and writer, write the project to FILE\n";
+                          "                 RTF reader and writer, write the project to FILE\n"
+                          "  --report FILE  write the topic report to FILE, an HTML table;\n"
+                          "                 --text for tab-delimited text, --fields A,B,...\n"
+                          "                 the columns in order by their labels (default\n"
+                          "                 \"Title,ID,Context String\"), --no-labels for no\n"
+                          "                 label row\n";
 
 int usage(const QString& problem)
 {
@@ -137,6 +146,28 @@ int buildHtml(const TProjectDocument& doc, const QString& dirPath, const QString
     return Success;
 }
 
+// The report's columns from "--fields": the named ones marked, in the given
+// order, the others after them unmarked. An unknown label is an error.
+std::optional<QList<ReportColumn>> reportColumns(const QString& fields, QString* unknown)
+{
+    QList<ReportColumn> columns;
+    for (const QString& name : fields.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const auto field = reportFieldByLabel(name.trimmed());
+        if (!field) {
+            *unknown = name.trimmed();
+            return std::nullopt;
+        }
+        if (std::none_of(columns.begin(), columns.end(),
+                         [&](const ReportColumn& c) { return c.field == *field; }))
+            columns.append({*field, true});
+    }
+    for (const ReportColumn& c : initialReportColumns())
+        if (std::none_of(columns.begin(), columns.end(),
+                         [&](const ReportColumn& m) { return m.field == c.field; }))
+            columns.append({c.field, false});
+    return columns;
+}
+
 // Every topic's text as the editor would store it after showing it.
 void normalizeTopics(TProjectData& data)
 {
@@ -167,6 +198,11 @@ int main(int argc, char** argv)
     QString htmlDir;
     QString compilerPath;
     QString normalizePath;
+    QString reportPath;
+    QString reportFields = QStringLiteral("Title,ID,Context String");
+    bool reportText = false;
+    bool reportLabelRow = true;
+    bool reportOption = false; // --text, --fields or --no-labels given
     while (!args.isEmpty()) {
         const QString opt = args.takeFirst();
         auto operand = [&](QString& into) {
@@ -187,6 +223,18 @@ int main(int argc, char** argv)
         } else if (opt == QLatin1String("--normalize")) {
             if (!operand(normalizePath))
                 return usage(QStringLiteral("--normalize needs a file name"));
+        } else if (opt == QLatin1String("--report")) {
+            if (!operand(reportPath))
+                return usage(QStringLiteral("--report needs a file name"));
+        } else if (opt == QLatin1String("--fields")) {
+            if (!operand(reportFields))
+                return usage(QStringLiteral("--fields needs a list of column labels"));
+            reportOption = true;
+        } else if (opt == QLatin1String("--text")) {
+            reportText = reportOption = true;
+        } else if (opt == QLatin1String("--no-labels")) {
+            reportLabelRow = false;
+            reportOption = true;
         } else if (opt == QLatin1String("--compiler")) {
             if (!operand(compilerPath))
                 return usage(QStringLiteral("--compiler needs a program"));
@@ -195,8 +243,15 @@ int main(int argc, char** argv)
         }
     }
     if (savePath.isEmpty() && winhelpDir.isEmpty() && htmlDir.isEmpty() &&
-        normalizePath.isEmpty())
+        normalizePath.isEmpty() && reportPath.isEmpty())
         return usage(QStringLiteral("nothing to do"));
+    if (reportOption && reportPath.isEmpty())
+        return usage(QStringLiteral("--text, --fields and --no-labels serve --report"));
+    QString unknownLabel;
+    const auto columns = reportColumns(reportFields, &unknownLabel);
+    if (!columns)
+        return usage(QStringLiteral("unknown report column \"%1\"; the columns are: %2")
+                         .arg(unknownLabel, reportLabels().join(QLatin1Char(','))));
     if (!winhelpDir.isEmpty() && !htmlDir.isEmpty() && !compilerPath.isEmpty())
         return usage(QStringLiteral("--compiler serves either --winhelp or --html, not both"));
 
@@ -219,6 +274,14 @@ int main(int argc, char** argv)
     if (!normalizePath.isEmpty()) {
         normalizeTopics(doc);
         if (const QString error = writeProjectFile(normalizePath, doc); !error.isEmpty()) {
+            err(QStringLiteral("quillory-build: ") + error);
+            return BuildFailed;
+        }
+    }
+    if (!reportPath.isEmpty()) {
+        const QByteArray report = BuildReport(
+            doc.Topics, *columns, reportText ? ReportType::Text : ReportType::Html, reportLabelRow);
+        if (const QString error = WriteReport(toLocalPath(reportPath), report); !error.isEmpty()) {
             err(QStringLiteral("quillory-build: ") + error);
             return BuildFailed;
         }

@@ -54,8 +54,8 @@ void addSitemapEntry(QByteArray& out, QByteArrayView name, QByteArrayView local)
     addLine(out, "       </OBJECT>");
 }
 
-// The contents file the project names, looked up beside the help file or the
-// project when the name holds no folder (or starts with ".").
+} // namespace
+
 QString contentsFilePath(const TProjectData& project, const QString& projectFileName)
 {
     const QString cnt = ansi::decode(project.ContentsFile.bytes());
@@ -70,8 +70,6 @@ QString contentsFilePath(const TProjectData& project, const QString& projectFile
                                : folderPart(QDir::toNativeSeparators(projectFileName));
     return localPath(folder + cnt);
 }
-
-} // namespace
 
 QString htmlBaseName(const QString& projectFileName)
 {

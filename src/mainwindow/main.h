@@ -158,6 +158,7 @@ public:
     QAction *ProjectOptionsItem, *ProjectWindowsItem, *ProjectOptionsBtn, *WindowsBtn;
 
     // Contents editor.
+    void CntBtn1Click();
     QAction *ContentsEditorItem, *ContentsBtn;
 
     // HTML build.
@@ -165,6 +166,7 @@ public:
     void RunWebBtnClick();
     void ShowHtmlBtnClick();
     void vHTMLTbarClick();
+    void Report1Click();
     QAction *ExportHtmlAct, *CompileHtmlAct, *PreviewHtmlAct, *ReportItem;
 
     // Preferences.
