@@ -7,17 +7,21 @@
 TRowDrag::TRowDrag(QAbstractItemView* target, QObject* parent)
     : QObject(parent), m_target(target)
 {
+    // Events sent to the target directly (not through the source's mouse
+    // grab) are understood as well.
+    target->viewport()->installEventFilter(this);
 }
 
 void TRowDrag::addSource(QAbstractItemView* view)
 {
     m_sources.append(view);
-    view->viewport()->installEventFilter(this);
+    if (view != m_target)
+        view->viewport()->installEventFilter(this);
 }
 
-bool TRowDrag::overTarget(const QPoint& sourcePos, int* row) const
+bool TRowDrag::overTarget(QWidget* receiver, const QPoint& localPos, int* row) const
 {
-    const QPoint global = m_from->viewport()->mapToGlobal(sourcePos);
+    const QPoint global = receiver->mapToGlobal(localPos);
     const QPoint pos = m_target->viewport()->mapFromGlobal(global);
     if (!m_target->viewport()->rect().contains(pos))
         return false;
@@ -58,7 +62,8 @@ bool TRowDrag::eventFilter(QObject* watched, QEvent* event)
         }
         return false; // the press still selects the row
     }
-    if (!m_from || m_from->viewport() != watched)
+    auto* receiver = qobject_cast<QWidget*>(watched);
+    if (!m_from || !receiver)
         return false;
     if (type == QEvent::MouseMove) {
         if (!(mouse->buttons() & Qt::LeftButton)) {
@@ -72,7 +77,7 @@ bool TRowDrag::eventFilter(QObject* watched, QEvent* event)
             m_from->viewport()->setCursor(Qt::DragMoveCursor);
         }
         int row = -1;
-        if (overTarget(pos, &row) && row >= 0)
+        if (overTarget(receiver, pos, &row) && row >= 0)
             m_target->setCurrentIndex(m_target->model()->index(row, 0, m_target->rootIndex()));
         return true;
     }
@@ -83,7 +88,7 @@ bool TRowDrag::eventFilter(QObject* watched, QEvent* event)
     QAbstractItemView* source = m_from;
     const int sourceRow = m_row;
     int row = -1;
-    const bool over = wasDragging && overTarget(pos, &row);
+    const bool over = wasDragging && overTarget(receiver, pos, &row);
     finish();
     if (!wasDragging)
         return false;

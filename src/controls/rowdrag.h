@@ -29,9 +29,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Whether a point of the source's viewport lies over the target, and the
-    // target's row there (-1 below its last row).
-    bool overTarget(const QPoint& sourcePos, int* row) const;
+    // Whether a point of the widget that got the event lies over the target,
+    // and the target's row there (-1 below its last row).
+    bool overTarget(QWidget* receiver, const QPoint& localPos, int* row) const;
     void finish();
 
     QAbstractItemView* m_target;
