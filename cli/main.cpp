@@ -13,11 +13,11 @@
 #include "document/projectfile.h"
 #include "editing/rtfreader.h"
 #include "editing/rtfwriter.h"
-#include "platform/ansicodec.h"
-#include "platform/process.h"
 #include "html/htmlcompile.h"
 #include "html/htmlproject.h"
 #include "html/report.h"
+#include "platform/ansicodec.h"
+#include "platform/process.h"
 #include "winhelp/winhelpbuild.h"
 
 #include <QCoreApplication>
@@ -30,7 +30,8 @@
 #include <cstdio>
 #include <optional>
 
-namespace {
+namespace
+{
 
 enum Exit { Success = 0, BuildFailed = 1, Usage = 2 };
 
@@ -40,21 +41,21 @@ void err(const QString& line)
 }
 
 const char* const kUsage = "usage: quillory-build PROJECT.qlp ACTION\n"
-                          "actions:\n"
-                          "  --save FILE    read the project and write it to FILE\n"
-                          "  --winhelp DIR  write the WinHelp topic file and help project\n"
-                          "                 file into DIR; with --compiler PATH also run\n"
-                          "                 the help compiler there and print its log\n"
-                          "  --html DIR     export the HTML pages, .hhp, .hhk and .hhc into\n"
-                          "                 DIR; with --compiler PATH also run the HTML Help\n"
-                          "                 compiler on the .hhp and print its log\n"
-                          "  --normalize FILE  pass every topic's text through the editor's\n"
-                          "                 RTF reader and writer, write the project to FILE\n"
-                          "  --report FILE  write the topic report to FILE, an HTML table;\n"
-                          "                 --text for tab-delimited text, --fields A,B,...\n"
-                          "                 the columns in order by their labels (default\n"
-                          "                 \"Title,ID,Context String\"), --no-labels for no\n"
-                          "                 label row\n";
+                           "actions:\n"
+                           "  --save FILE    read the project and write it to FILE\n"
+                           "  --winhelp DIR  write the WinHelp topic file and help project\n"
+                           "                 file into DIR; with --compiler PATH also run\n"
+                           "                 the help compiler there and print its log\n"
+                           "  --html DIR     export the HTML pages, .hhp, .hhk and .hhc into\n"
+                           "                 DIR; with --compiler PATH also run the HTML Help\n"
+                           "                 compiler on the .hhp and print its log\n"
+                           "  --normalize FILE  pass every topic's text through the editor's\n"
+                           "                 RTF reader and writer, write the project to FILE\n"
+                           "  --report FILE  write the topic report to FILE, an HTML table;\n"
+                           "                 --text for tab-delimited text, --fields A,B,...\n"
+                           "                 the columns in order by their labels (default\n"
+                           "                 \"Title,ID,Context String\"), --no-labels for no\n"
+                           "                 label row\n";
 
 int usage(const QString& problem)
 {
@@ -63,7 +64,8 @@ int usage(const QString& problem)
 }
 
 // The build's log lines on stderr.
-class StderrLog final : public LogSink {
+class StderrLog final : public LogSink
+{
 public:
     void AddLogLine(const QByteArray& line) override { err(ansi::decode(line)); }
 };
@@ -115,9 +117,8 @@ int buildHtml(const TProjectDocument& doc, const QString& dirPath, const QString
         return BuildFailed;
     }
     StderrLog log;
-    const HtmlExportResult exported =
-        ExportHtmlProject(doc, QFileInfo(doc.FileName).absoluteFilePath(),
-                          QDir(dirPath).absolutePath(), log);
+    const HtmlExportResult exported = ExportHtmlProject(
+        doc, QFileInfo(doc.FileName).absoluteFilePath(), QDir(dirPath).absolutePath(), log);
     if (!exported.ok()) {
         err(QStringLiteral("quillory-build: ") + exported.error);
         return BuildFailed;

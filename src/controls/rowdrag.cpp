@@ -4,8 +4,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 
-TRowDrag::TRowDrag(QAbstractItemView* target, QObject* parent)
-    : QObject(parent), m_target(target)
+TRowDrag::TRowDrag(QAbstractItemView* target, QObject* parent) : QObject(parent), m_target(target)
 {
     // Events sent to the target directly (not through the source's mouse
     // grab) are understood as well.

@@ -8,8 +8,8 @@ namespace
 
 // The columns' first order, which differs from the properties page's.
 constexpr TopicField kInitialOrder[] = {
-    TopicField::Title,     TopicField::Number,   TopicField::ContextString, TopicField::Keywords,
-    TopicField::AKeywords, TopicField::Comment,  TopicField::BuildTag,      TopicField::Window,
+    TopicField::Title,     TopicField::Number,    TopicField::ContextString, TopicField::Keywords,
+    TopicField::AKeywords, TopicField::Comment,   TopicField::BuildTag,      TopicField::Window,
     TopicField::BrowseSeq, TopicField::EntryMacro};
 constexpr int kInitiallyMarked = 3;
 
@@ -91,8 +91,7 @@ QByteArray BuildReport(const TTopicList& topics, const QList<ReportColumn>& colu
         if (labels)
             row("<TH>", "</TH>", label);
         for (int i = 0; i < topics.Count(); ++i)
-            row("<TD>", "</TD>",
-                [&](TopicField f) { return topicFieldText(*topics.Get(i), f); });
+            row("<TD>", "</TD>", [&](TopicField f) { return topicFieldText(*topics.Get(i), f); });
         out += "</TABLE>";
         return out;
     }

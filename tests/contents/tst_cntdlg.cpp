@@ -50,9 +50,9 @@ private Q_SLOTS:
 private:
     TContentsBox& box(const QByteArrayList& lines);
     // Runs `act` on the modal dialog of type T that `open` shows, then closes it.
-    template <class T> void withModal(const std::function<void(T&)>& act,
-                                      const std::function<void()>& open);
-    void dragTo(QListWidget* from, int fromRow, int toRow);
+    template <class T>
+    void withModal(const std::function<void(T&)>& act, const std::function<void()>& open);
+    void dragTo(TContentsBox& box, QListWidget* from, int fromRow, int toRow);
 
     std::unique_ptr<TempSettings> m_settings;
     std::unique_ptr<ScriptedPrompter> m_prompter;
@@ -125,9 +125,9 @@ void TestContentsEditor::withModal(const std::function<void(T&)>& act,
     QVERIFY2(shown, T::staticMetaObject.className());
 }
 
-void TestContentsEditor::dragTo(QListWidget* from, int fromRow, int toRow)
+void TestContentsEditor::dragTo(TContentsBox& box, QListWidget* from, int fromRow, int toRow)
 {
-    QListWidget* to = m_box->cntlist;
+    QListWidget* to = box.cntlist;
     const QPoint start = from->visualItemRect(from->item(fromRow)).center();
     const QPoint end = toRow >= 0 ? to->visualItemRect(to->item(toRow)).center()
                                   : QPoint(20, to->viewport()->height() - 3);
@@ -148,8 +148,8 @@ void TestContentsEditor::moves_data()
     QTest::addColumn<QByteArray>("after"); // the row's line afterwards
 
     const QByteArrayList tree = {"1 Book", "2 Page=a", "2 Other=b", ":include x.cnt"};
-    QTest::newRow("right, first entry") << tree << 0 << int(Qt::Key_Space) << true
-                                        << QByteArray("2 Book");
+    QTest::newRow("right, first entry")
+        << tree << 0 << int(Qt::Key_Space) << true << QByteArray("2 Book");
     QTest::newRow("right, under a page of its level")
         << tree << 2 << int(Qt::Key_Space) << true << QByteArray("3 Other=b");
     QTest::newRow("right, under a deeper heading")
@@ -158,14 +158,14 @@ void TestContentsEditor::moves_data()
     QTest::newRow("right, at level 9 nothing")
         << QByteArrayList{"1 Book", "9 Deep=a"} << 1 << int(Qt::Key_Space) << false
         << QByteArray("9 Deep=a");
-    QTest::newRow("left, level 1") << tree << 0 << int(Qt::Key_Backspace) << true
-                                   << QByteArray("1 Book");
-    QTest::newRow("left, include") << tree << 3 << int(Qt::Key_Backspace) << true
-                                   << QByteArray(":include x.cnt");
+    QTest::newRow("left, level 1")
+        << tree << 0 << int(Qt::Key_Backspace) << true << QByteArray("1 Book");
+    QTest::newRow("left, include")
+        << tree << 3 << int(Qt::Key_Backspace) << true << QByteArray(":include x.cnt");
     QTest::newRow("left, page out of its heading")
         << tree << 1 << int(Qt::Key_Backspace) << true << QByteArray("1 Page=a");
-    QTest::newRow("left, heading") << QByteArrayList{"1 A", "2 B"} << 1
-                                   << int(Qt::Key_Backspace) << false << QByteArray("1 B");
+    QTest::newRow("left, heading") << QByteArrayList{"1 A", "2 B"} << 1 << int(Qt::Key_Backspace)
+                                   << false << QByteArray("1 B");
 }
 
 void TestContentsEditor::moves()
@@ -201,13 +201,14 @@ void TestContentsEditor::dropTopic_data()
         << tree << 1 << QByteArrayList{"1 Book", "2 Part", "3 Printing=qlry20", "2 Page=a"} << 2;
     QTest::newRow("on a level-2 page")
         << tree << 2 << QByteArrayList{"1 Book", "2 Part", "2 Printing=qlry20", "2 Page=a"} << 2;
-    QTest::newRow("below a page")
-        << tree << -1 << QByteArrayList{"1 Book", "2 Part", "2 Page=a", "2 Printing=qlry20"}
-        << 3;
-    QTest::newRow("below a heading") << QByteArrayList{"1 Book"} << -1
-                                     << QByteArrayList{"1 Book", "2 Printing=qlry20"} << 1;
-    QTest::newRow("into an empty list") << QByteArrayList{} << -1
-                                        << QByteArrayList{"1 Printing=qlry20"} << 0;
+    QTest::newRow("below a page") << tree << -1
+                                  << QByteArrayList{"1 Book", "2 Part", "2 Page=a",
+                                                    "2 Printing=qlry20"}
+                                  << 3;
+    QTest::newRow("below a heading")
+        << QByteArrayList{"1 Book"} << -1 << QByteArrayList{"1 Book", "2 Printing=qlry20"} << 1;
+    QTest::newRow("into an empty list")
+        << QByteArrayList{} << -1 << QByteArrayList{"1 Printing=qlry20"} << 0;
 }
 
 void TestContentsEditor::dropTopic()
@@ -217,7 +218,7 @@ void TestContentsEditor::dropTopic()
     TContentsBox& b = box(lines);
     if (lines.isEmpty())
         b.Doc.Entries.clear(); // the file held one empty line
-    dragTo(b.TopicsList, 1, target);
+    dragTo(b, b.TopicsList, 1, target);
     QTEST(b.Doc.Entries, "expected");
     QTEST(b.selectedEntry(), "selected");
     QVERIFY(b.Doc.Modified);
@@ -226,11 +227,11 @@ void TestContentsEditor::dropTopic()
 void TestContentsEditor::dragRowWithinList()
 {
     TContentsBox& b = box({"1 A", "1 B", "1 C"});
-    dragTo(b.cntlist, 0, 2);
+    dragTo(b, b.cntlist, 0, 2);
     QCOMPARE(b.Doc.Entries, QByteArrayList({"1 B", "1 C", "1 A"}));
     QCOMPARE(b.selectedEntry(), 2);
     b.Doc.Modified = false;
-    dragTo(b.cntlist, 1, -1); // below the last row: nothing
+    dragTo(b, b.cntlist, 1, -1); // below the last row: nothing
     QCOMPARE(b.Doc.Entries, QByteArrayList({"1 B", "1 C", "1 A"}));
     QVERIFY(!b.Doc.Modified);
 }
@@ -270,7 +271,7 @@ void TestContentsEditor::addAndDelete()
     QCOMPARE(b.cntlist->count(), 0);
     QCOMPARE(b.selectedEntry(), -1);
     QTest::keyClick(b.cntlist, Qt::Key_Delete); // nothing left: no harm
-    m_prompter->answerMessage(Prompter::No); // closing asks about the changes
+    m_prompter->answerMessage(Prompter::No);    // closing asks about the changes
     b.reject();
 }
 
@@ -282,10 +283,14 @@ void TestContentsEditor::entryDialogControlsByType_data()
     QTest::addColumn<bool>("secondEnabled");
     QTest::addColumn<bool>("macroShown");
     QTest::addColumn<bool>("fileEnabled");
-    QTest::newRow("heading") << 0 << "Title:" << "Topic:" << false << false << false;
-    QTest::newRow("topic") << 1 << "Title:" << "Topic:" << true << false << true;
-    QTest::newRow("macro") << 2 << "Title:" << "Macro:" << true << true << false;
-    QTest::newRow("include") << 3 << "Include file:" << "Title:" << false << false << false;
+    QTest::newRow("heading") << 0 << "Title:"
+                             << "Topic:" << false << false << false;
+    QTest::newRow("topic") << 1 << "Title:"
+                           << "Topic:" << true << false << true;
+    QTest::newRow("macro") << 2 << "Title:"
+                           << "Macro:" << true << true << false;
+    QTest::newRow("include") << 3 << "Include file:"
+                             << "Title:" << false << false << false;
 }
 
 void TestContentsEditor::entryDialogControlsByType()
@@ -474,18 +479,18 @@ void TestContentsEditor::contentsFilePathRule_data()
     QTest::addColumn<QByteArray>("cnt");
     QTest::addColumn<QByteArray>("help");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("beside the project") << "/p/guide.qlp" << QByteArray("guide.cnt")
-                                        << QByteArray("guide.hlp") << "/p/guide.cnt";
+    QTest::newRow("beside the project")
+        << "/p/guide.qlp" << QByteArray("guide.cnt") << QByteArray("guide.hlp") << "/p/guide.cnt";
     QTest::newRow("beside the help file") << "/p/guide.qlp" << QByteArray("guide.cnt")
                                           << QByteArray("/out/guide.hlp") << "/out/guide.cnt";
     QTest::newRow("help file relative") << "/p/guide.qlp" << QByteArray("guide.cnt")
                                         << QByteArray("./out/guide.hlp") << "/p/guide.cnt";
-    QTest::newRow("dotted name is relative") << "/p/guide.qlp" << QByteArray("./c/guide.cnt")
-                                             << QByteArray() << "/p/./c/guide.cnt";
+    QTest::newRow("dotted name is relative")
+        << "/p/guide.qlp" << QByteArray("./c/guide.cnt") << QByteArray() << "/p/./c/guide.cnt";
     QTest::newRow("with a folder") << "/p/guide.qlp" << QByteArray("/c/guide.cnt")
                                    << QByteArray("/out/guide.hlp") << "/c/guide.cnt";
-    QTest::newRow("untitled project") << "Untitled" << QByteArray("guide.cnt")
-                                      << QByteArray("/out/guide.hlp") << "guide.cnt";
+    QTest::newRow("untitled project")
+        << "Untitled" << QByteArray("guide.cnt") << QByteArray("/out/guide.hlp") << "guide.cnt";
     QTest::newRow("none") << "/p/guide.qlp" << QByteArray() << QByteArray() << QString();
 }
 
@@ -529,20 +534,7 @@ void TestContentsEditor::buildTreeAndExport()
                     d.OKBtn->click();
                 },
                 [&] { QTest::keyClick(b.cntlist, Qt::Key_Insert); });
-            m_box.reset(); // dragTo works on m_box
-            TContentsBox* shown = &b;
-            auto drag = [&](int topic, int target) {
-                QListWidget* to = shown->cntlist;
-                const QPoint start =
-                    shown->TopicsList->visualItemRect(shown->TopicsList->item(topic)).center();
-                const QPoint end = target >= 0
-                                       ? to->visualItemRect(to->item(target)).center()
-                                       : QPoint(20, to->viewport()->height() - 3);
-                QTest::mousePress(shown->TopicsList->viewport(), Qt::LeftButton, {}, start);
-                QTest::mouseMove(shown->TopicsList->viewport(), start + QPoint(0, 12));
-                QTest::mouseMove(to->viewport(), end);
-                QTest::mouseRelease(to->viewport(), Qt::LeftButton, {}, end);
-            };
+            auto drag = [&](int topic, int target) { dragTo(b, b.TopicsList, topic, target); };
             drag(1, 0);  // onto the heading
             drag(2, -1); // below the last row
             drag(0, -1);
@@ -588,8 +580,7 @@ void TestContentsEditor::buildTreeAndExport()
     QCOMPARE(hhc.readAll(),
              QByteArray("<HTML>\r\n<HEAD>\r\n<meta name=\"GENERATOR\" content=\"Quillory\">\r\n"
                         "</HEAD><BODY>\r\n<UL>\r\n") +
-                 entry("Tour", "") + "<UL>\r\n" +
-                 entry("Creating a project", "help20.html") +
+                 entry("Tour", "") + "<UL>\r\n" + entry("Creating a project", "help20.html") +
                  entry("Writing topics", "help30.html") + "<UL>\r\n" +
                  entry("Welcome to the Quillory Guide", "help10.html") + "</UL>\r\n</UL>\r\n" +
                  entry("Search", "") + "</UL>\r\n</BODY></HTML>\r\n");

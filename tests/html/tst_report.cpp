@@ -55,7 +55,7 @@ QList<ReportColumn> noneMarked()
 
 void TestReport::report_data()
 {
-    QTest::addColumn<int>("topics"); // 0: none, 1: Intro, 2: Intro and a title with markup
+    QTest::addColumn<int>("topics");  // 0: none, 1: Intro, 2: Intro and a title with markup
     QTest::addColumn<bool>("marked"); // the first three columns, or none
     QTest::addColumn<bool>("html");
     QTest::addColumn<bool>("labels");
@@ -74,8 +74,8 @@ void TestReport::report_data()
                                      << QByteArray("<TABLE border=\"1\"><TR>\r\n"
                                                    "<TH>Title</TH><TH>ID</TH><TH>Context "
                                                    "String</TH>\r\n</TR></TABLE>");
-    QTest::newRow("no topics, text") << 0 << true << false << true
-                                     << QByteArray("Title\tID\tContext String\t\r\n");
+    QTest::newRow("no topics, text")
+        << 0 << true << false << true << QByteArray("Title\tID\tContext String\t\r\n");
     QTest::newRow("no topics, no labels, html")
         << 0 << true << true << false << QByteArray("<TABLE border=\"1\"></TABLE>");
     QTest::newRow("no topics, no labels, text") << 0 << true << false << false << QByteArray();
@@ -122,9 +122,9 @@ void TestReport::dialogStartsAndNeedsAFile()
         if (box.CheckList->item(i)->checkState() == Qt::Checked)
             marked << box.CheckList->item(i)->text();
     }
-    QCOMPARE(shown, QStringList({"Title", "ID", "Context String", "Keywords", "AKeywords",
-                                 "Comment", "Build Tag", "Window", "Browse Sequence",
-                                 "Entry Macro"}));
+    QCOMPARE(shown,
+             QStringList({"Title", "ID", "Context String", "Keywords", "AKeywords", "Comment",
+                          "Build Tag", "Window", "Browse Sequence", "Entry Macro"}));
     QCOMPARE(marked, QStringList({"Title", "ID", "Context String"}));
     QVERIFY(box.otypeHtml->isChecked());
     QVERIFY(box.labels->isChecked());

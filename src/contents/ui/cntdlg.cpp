@@ -150,8 +150,7 @@ QByteArray levelDigits(const QByteArray& line)
 
 bool isHeading(const TContentsEntry& e)
 {
-    return e.Target.isEmpty() && !e.Title.startsWith(';') &&
-           EntryKind(e) != TEntryKind::Include;
+    return e.Target.isEmpty() && !e.Title.startsWith(';') && EntryKind(e) != TEntryKind::Include;
 }
 
 } // namespace
@@ -179,7 +178,8 @@ TContentsBox::TContentsBox(SettingsStore& settings, Prompter& prompter, QWidget*
     SaveBtn->setObjectName(QStringLiteral("SaveBtn"));
     connect(SaveBtn, &QAction::triggered, this, [this] { SaveBtnClick(); });
     CntTbar->addSeparator();
-    AddBtn = button("AddBtn", "Add Item", QStyle::SP_FileDialogNewFolder, &TContentsBox::AddBtnClick);
+    AddBtn =
+        button("AddBtn", "Add Item", QStyle::SP_FileDialogNewFolder, &TContentsBox::AddBtnClick);
     DeleteBtn =
         button("DeleteBtn", "Delete Item", QStyle::SP_TrashIcon, &TContentsBox::DeleteBtnClick);
     EditBtn = button("EditBtn", "Edit Item", QStyle::SP_FileDialogDetailedView,
@@ -224,6 +224,9 @@ TContentsBox::TContentsBox(SettingsStore& settings, Prompter& prompter, QWidget*
     IndexBtn = new QPushButton(QStringLiteral("Index Files..."), this);
     LinkBtn = new QPushButton(QStringLiteral("Link Files..."), this);
     TabsBtn = new QPushButton(QStringLiteral("Tabs..."), this);
+    // Return in a field must not open a list dialog.
+    for (QPushButton* b : {IndexBtn, LinkBtn, TabsBtn})
+        b->setAutoDefault(false);
     for (QLineEdit* e : {xTitle, xFile})
         connect(e, &QLineEdit::textChanged, this, &TContentsBox::headerEdited);
     connect(xWindow, &QComboBox::currentTextChanged, this, &TContentsBox::headerEdited);
@@ -325,8 +328,10 @@ void TContentsBox::openOrStart(const QString& path, const QByteArray& helpTitle,
 void TContentsBox::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         Doc.Modified = false;
+        cntlist->setFocus();
+    }
 }
 
 void TContentsBox::reject()

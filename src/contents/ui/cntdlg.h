@@ -64,8 +64,8 @@ public:
     int selectedEntry() const;
 
     QToolBar* CntTbar;
-    QAction *NewBtn, *OpenBtn, *SaveBtn, *AddBtn, *DeleteBtn, *EditBtn, *UpBtn, *DownBtn,
-        *LeftBtn, *RightBtn;
+    QAction *NewBtn, *OpenBtn, *SaveBtn, *AddBtn, *DeleteBtn, *EditBtn, *UpBtn, *DownBtn, *LeftBtn,
+        *RightBtn;
     QListWidget* TopicsList;
     QSplitter* GrabBar1;
     QListWidget* cntlist;

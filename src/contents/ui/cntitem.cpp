@@ -156,8 +156,8 @@ std::optional<QByteArray> TCntItemBox::line(QByteArrayView level) const
 {
     const TEntryKind kind = type();
     const QString second = kind == TEntryKind::Macro ? xMacro->text() : xTopic->currentText();
-    return BuildEntryLine(kind, level, bytes(xTitle->text()), bytes(second),
-                          bytes(xFile->text()), bytes(xWindow->currentText()));
+    return BuildEntryLine(kind, level, bytes(xTitle->text()), bytes(second), bytes(xFile->text()),
+                          bytes(xWindow->currentText()));
 }
 
 void TCntItemBox::RadioTypeClick()
@@ -167,7 +167,7 @@ void TCntItemBox::RadioTypeClick()
     const bool topic = kind == TEntryKind::Topic;
     TitleLabel->setText(kind == TEntryKind::Include ? QStringLiteral("Include file:")
                                                     : QStringLiteral("Title:"));
-    TopicLabel->setText(macro                          ? QStringLiteral("Macro:")
+    TopicLabel->setText(macro                         ? QStringLiteral("Macro:")
                         : kind == TEntryKind::Include ? QStringLiteral("Title:")
                                                       : QStringLiteral("Topic:"));
     TopicLabel->setEnabled(topic || macro);

@@ -20,8 +20,7 @@ class TCntItemBox : public QDialog
 public:
     // `contexts` are the project topics' context strings, `windows` the
     // project's window names, both for the combo boxes' lists.
-    TCntItemBox(const QStringList& contexts, const QStringList& windows,
-                QWidget* parent = nullptr);
+    TCntItemBox(const QStringList& contexts, const QStringList& windows, QWidget* parent = nullptr);
 
     // "Add Contents Item": type Heading, every field empty.
     void startAdd();

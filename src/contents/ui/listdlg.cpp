@@ -106,8 +106,8 @@ std::pair<QString, QString> splitPairEntry(const QByteArray& entry)
     return {ansi::decode(text.first(eq).trimmed()), ansi::decode(text.sliced(eq + 1).trimmed())};
 }
 
-TPairEdit::TPairEdit(const QString& caption, const QString& firstLabel,
-                     const QString& secondLabel, QWidget* parent)
+TPairEdit::TPairEdit(const QString& caption, const QString& firstLabel, const QString& secondLabel,
+                     QWidget* parent)
     : QDialog(parent)
 {
     setWindowTitle(caption);
