@@ -5,6 +5,7 @@
 //   quillory-build PROJECT.qlp --html DIR [--compiler PATH]
 //   quillory-build PROJECT.qlp --normalize FILE
 //   quillory-build PROJECT.qlp --check [--warnings-as-errors]
+//   quillory-build PROJECT.qlp --report FILE [--text] [--fields A,B,...] [--no-labels]
 //
 // Log lines go to stderr. Exit status: 0 success, 1 failed build,
 // 2 bad usage or a project that cannot be read.
@@ -14,10 +15,11 @@
 #include "document/projectfile.h"
 #include "editing/rtfreader.h"
 #include "editing/rtfwriter.h"
-#include "platform/ansicodec.h"
-#include "platform/process.h"
 #include "html/htmlcompile.h"
 #include "html/htmlproject.h"
+#include "html/report.h"
+#include "platform/ansicodec.h"
+#include "platform/process.h"
 #include "winhelp/winhelpbuild.h"
 
 #include <QCoreApplication>
@@ -26,9 +28,12 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTextDocument>
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 
-namespace {
+namespace
+{
 
 enum Exit { Success = 0, BuildFailed = 1, Usage = 2 };
 
@@ -50,7 +55,12 @@ const char* const kUsage = "usage: quillory-build PROJECT.qlp ACTION\n"
                           "                 RTF reader and writer, write the project to FILE\n"
                           "  --check        print every problem of the project, one line each,\n"
                           "                 and a summary; exit status 1 when there is an error\n"
-                          "                 (with --warnings-as-errors also for a warning)\n";
+                          "                 (with --warnings-as-errors also for a warning)\n"
+                          "  --report FILE  write the topic report to FILE, an HTML table;\n"
+                          "                 --text for tab-delimited text, --fields A,B,...\n"
+                          "                 the columns in order by their labels (default\n"
+                          "                 \"Title,ID,Context String\"), --no-labels for no\n"
+                          "                 label row\n";
 
 int usage(const QString& problem)
 {
@@ -59,7 +69,8 @@ int usage(const QString& problem)
 }
 
 // The build's log lines on stderr.
-class StderrLog final : public LogSink {
+class StderrLog final : public LogSink
+{
 public:
     void AddLogLine(const QByteArray& line) override { err(ansi::decode(line)); }
 };
@@ -111,9 +122,8 @@ int buildHtml(const TProjectDocument& doc, const QString& dirPath, const QString
         return BuildFailed;
     }
     StderrLog log;
-    const HtmlExportResult exported =
-        ExportHtmlProject(doc, QFileInfo(doc.FileName).absoluteFilePath(),
-                          QDir(dirPath).absolutePath(), log);
+    const HtmlExportResult exported = ExportHtmlProject(
+        doc, QFileInfo(doc.FileName).absoluteFilePath(), QDir(dirPath).absolutePath(), log);
     if (!exported.ok()) {
         err(QStringLiteral("quillory-build: ") + exported.error);
         return BuildFailed;
@@ -140,6 +150,28 @@ int buildHtml(const TProjectDocument& doc, const QString& dirPath, const QString
         return BuildFailed;
     }
     return Success;
+}
+
+// The report's columns from "--fields": the named ones marked, in the given
+// order, the others after them unmarked. An unknown label is an error.
+std::optional<QList<ReportColumn>> reportColumns(const QString& fields, QString* unknown)
+{
+    QList<ReportColumn> columns;
+    for (const QString& name : fields.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const auto field = reportFieldByLabel(name.trimmed());
+        if (!field) {
+            *unknown = name.trimmed();
+            return std::nullopt;
+        }
+        if (std::none_of(columns.begin(), columns.end(),
+                         [&](const ReportColumn& c) { return c.field == *field; }))
+            columns.append({*field, true});
+    }
+    for (const ReportColumn& c : initialReportColumns())
+        if (std::none_of(columns.begin(), columns.end(),
+                         [&](const ReportColumn& m) { return m.field == c.field; }))
+            columns.append({c.field, false});
+    return columns;
 }
 
 // Every topic's text as the editor would store it after showing it.
@@ -184,6 +216,11 @@ int main(int argc, char** argv)
     QString normalizePath;
     bool check = false;
     bool warningsAsErrors = false;
+    QString reportPath;
+    QString reportFields = QStringLiteral("Title,ID,Context String");
+    bool reportText = false;
+    bool reportLabelRow = true;
+    bool reportOption = false; // --text, --fields or --no-labels given
     while (!args.isEmpty()) {
         const QString opt = args.takeFirst();
         auto operand = [&](QString& into) {
@@ -207,6 +244,18 @@ int main(int argc, char** argv)
         } else if (opt == QLatin1String("--check") ||
                    opt == QLatin1String("--warnings-as-errors")) {
             (opt == QLatin1String("--check") ? check : warningsAsErrors) = true;
+        } else if (opt == QLatin1String("--report")) {
+            if (!operand(reportPath))
+                return usage(QStringLiteral("--report needs a file name"));
+        } else if (opt == QLatin1String("--fields")) {
+            if (!operand(reportFields))
+                return usage(QStringLiteral("--fields needs a list of column labels"));
+            reportOption = true;
+        } else if (opt == QLatin1String("--text")) {
+            reportText = reportOption = true;
+        } else if (opt == QLatin1String("--no-labels")) {
+            reportLabelRow = false;
+            reportOption = true;
         } else if (opt == QLatin1String("--compiler")) {
             if (!operand(compilerPath))
                 return usage(QStringLiteral("--compiler needs a program"));
@@ -215,12 +264,19 @@ int main(int argc, char** argv)
         }
     }
     if (savePath.isEmpty() && winhelpDir.isEmpty() && htmlDir.isEmpty() &&
-        normalizePath.isEmpty() && !check)
+        normalizePath.isEmpty() && reportPath.isEmpty() && !check)
         return usage(QStringLiteral("nothing to do"));
-    if (check && !(savePath + winhelpDir + htmlDir + normalizePath).isEmpty())
+    if (check && !(savePath + winhelpDir + htmlDir + normalizePath + reportPath).isEmpty())
         return usage(QStringLiteral("--check goes with no other action"));
     if (warningsAsErrors && !check)
         return usage(QStringLiteral("--warnings-as-errors goes with --check"));
+    if (reportOption && reportPath.isEmpty())
+        return usage(QStringLiteral("--text, --fields and --no-labels serve --report"));
+    QString unknownLabel;
+    const auto columns = reportColumns(reportFields, &unknownLabel);
+    if (!columns)
+        return usage(QStringLiteral("unknown report column \"%1\"; the columns are: %2")
+                         .arg(unknownLabel, reportLabels().join(QLatin1Char(','))));
     if (!winhelpDir.isEmpty() && !htmlDir.isEmpty() && !compilerPath.isEmpty())
         return usage(QStringLiteral("--compiler serves either --winhelp or --html, not both"));
 
@@ -245,6 +301,14 @@ int main(int argc, char** argv)
     if (!normalizePath.isEmpty()) {
         normalizeTopics(doc);
         if (const QString error = writeProjectFile(normalizePath, doc); !error.isEmpty()) {
+            err(QStringLiteral("quillory-build: ") + error);
+            return BuildFailed;
+        }
+    }
+    if (!reportPath.isEmpty()) {
+        const QByteArray report = BuildReport(
+            doc.Topics, *columns, reportText ? ReportType::Text : ReportType::Html, reportLabelRow);
+        if (const QString error = WriteReport(toLocalPath(reportPath), report); !error.isEmpty()) {
             err(QStringLiteral("quillory-build: ") + error);
             return BuildFailed;
         }

@@ -13,9 +13,9 @@
 // file, the contents sitemap (.hhc), all in the export folder and all named
 // after the project file ("guide.qlp" gives guide.hhp, guide.hhk, ...).
 
-// The contents file the project names, looked up beside the help file or the
-// project when the name holds no folder (or starts with "."); empty when the
-// project names none.
+// The path of the contents file the project names (empty when it names
+// none): a name without folder, or starting with ".", is looked up beside the
+// help file when that has a folder, else beside the project file.
 QString contentsFilePath(const TProjectData& project, const QString& projectFileName);
 
 // "guide" for ".../guide.qlp"; "Untitled" for a project never saved.

@@ -5,6 +5,8 @@
 #include "html/htmlcompile.h"
 #include "html/htmlpage.h"
 #include "html/htmlproject.h"
+#include "html/report.h"
+#include "html/ui/reportbox.h"
 #include "mainwindow/actions.h"
 #include "platform/ansicodec.h"
 #include "platform/process.h"
@@ -13,8 +15,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QStandardPaths>
@@ -50,10 +54,11 @@ void TMainForm::createHtmlCommands()
         make("CompileHtmlAct", "Compile &HTML", "Compile html", "compilehtml", "Compile Html");
     PreviewHtmlAct = make("PreviewHtmlAct", "Pre&view HTML file",
                           "Show current topic with Html Help", "previewhtml", "Preview Html File");
-    ReportItem = makePlaceholder(this, "ReportItem", "&Report...", "Generate list of topics");
+    ReportItem = makeAction(this, "ReportItem", "&Report...", "Generate list of topics");
     connect(ExportHtmlAct, &QAction::triggered, this, &TMainForm::ExportBtnClick);
     connect(CompileHtmlAct, &QAction::triggered, this, &TMainForm::RunWebBtnClick);
     connect(PreviewHtmlAct, &QAction::triggered, this, &TMainForm::ShowHtmlBtnClick);
+    connect(ReportItem, &QAction::triggered, this, &TMainForm::Report1Click);
     ShellOpen = [](const QString& program, const QStringList& arguments) {
         if (program.isEmpty())
             return ::ShellOpen(arguments.value(0));
@@ -190,4 +195,17 @@ void TMainForm::showHtml(const QString& chmPath, const QString& page)
 void TMainForm::vHTMLTbarClick()
 {
     HtmlTbar->setVisible(HtmlTbar->isHidden());
+}
+
+void TMainForm::Report1Click()
+{
+    TReportBox box(m_prompter, this);
+    if (box.exec() != QDialog::Accepted)
+        return;
+    BusyCursor busy;
+    StoreEditorText();
+    const QByteArray report =
+        BuildReport(Doc.Topics, box.columns(), box.outputType(), box.labels->isChecked());
+    if (const QString error = WriteReport(toLocalPath(box.fname->text()), report); !error.isEmpty())
+        reportError(error);
 }

@@ -183,6 +183,7 @@ public:
     QAction* CheckProjectItem;
 
     // Contents editor.
+    void CntBtn1Click();
     QAction *ContentsEditorItem, *ContentsBtn;
 
     // HTML build.
@@ -190,6 +191,7 @@ public:
     void RunWebBtnClick();
     void ShowHtmlBtnClick();
     void vHTMLTbarClick();
+    void Report1Click();
     QAction *ExportHtmlAct, *CompileHtmlAct, *PreviewHtmlAct, *ReportItem;
 
     // Preferences.

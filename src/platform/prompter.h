@@ -27,6 +27,7 @@ public:
         QString initialDir;
         QString initialName;    // initial file name (save dialogs)
         QString defaultSuffix;  // added to a name typed without extension
+        int filterIndex = 0;    // the filter chosen at start, counted from 0
         bool mustExist = false; // open dialogs: the chosen file must exist
         bool confirmOverwrite = false;
         bool keepLinks = false; // open dialogs: a chosen shortcut is returned as itself

@@ -108,6 +108,8 @@ std::optional<QString> QtPrompter::saveFile(const FileDialog& d)
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
     dlg.setDefaultSuffix(d.defaultSuffix);
+    if (const QStringList filters = dlg.nameFilters(); d.filterIndex < filters.size())
+        dlg.selectNameFilter(filters[d.filterIndex]);
     if (!d.confirmOverwrite)
         dlg.setOption(QFileDialog::DontConfirmOverwrite);
     if (!d.initialName.isEmpty())
