@@ -30,6 +30,7 @@ public:
         bool mustExist = false; // open dialogs: the chosen file must exist
         bool confirmOverwrite = false;
         bool keepLinks = false; // open dialogs: a chosen shortcut is returned as itself
+        int filterIndex = 0;    // the filter shown first, counted from 0
     };
 
     virtual ~Prompter() = default;

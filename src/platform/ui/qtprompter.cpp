@@ -52,10 +52,23 @@ QString QtPrompter::qtFilter(const QString& filter)
     return out.join(QStringLiteral(";;"));
 }
 
+namespace
+{
+
+void selectFilter(QFileDialog& dlg, int index)
+{
+    const QStringList filters = dlg.nameFilters();
+    if (index > 0 && index < filters.size())
+        dlg.selectNameFilter(filters[index]);
+}
+
+} // namespace
+
 std::optional<QString> QtPrompter::openFile(const FileDialog& d)
 {
     QFileDialog dlg(m_parent, d.title, d.initialDir, qtFilter(d.filter));
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    selectFilter(dlg, d.filterIndex);
     dlg.setFileMode(d.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dlg.setOption(QFileDialog::DontResolveSymlinks, d.keepLinks);
     if (!d.initialName.isEmpty())
@@ -69,6 +82,7 @@ std::optional<QString> QtPrompter::saveFile(const FileDialog& d)
 {
     QFileDialog dlg(m_parent, d.title, d.initialDir, qtFilter(d.filter));
     dlg.setAcceptMode(QFileDialog::AcceptSave);
+    selectFilter(dlg, d.filterIndex);
     dlg.setFileMode(QFileDialog::AnyFile);
     dlg.setDefaultSuffix(d.defaultSuffix);
     if (!d.confirmOverwrite)
