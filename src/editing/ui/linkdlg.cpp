@@ -41,7 +41,7 @@ TLinkBox::TLinkBox(Prompter& prompter, QWidget* parent) : QDialog(parent), m_pro
     medit = new QPlainTextEdit(this);
     medit->setLineWrapMode(QPlainTextEdit::NoWrap);
     medit->setTabChangesFocus(true);
-    medit->setFixedHeight(fontMetrics().lineSpacing() * 6);
+    medit->setMinimumHeight(fontMetrics().lineSpacing() * 4);
 
     auto label = [this](const QString& text, QWidget* buddy) {
         auto* l = new QLabel(text, this);
@@ -67,8 +67,10 @@ TLinkBox::TLinkBox(Prompter& prompter, QWidget* parent) : QDialog(parent), m_pro
     grid->addWidget(filename, 5, 1);
     grid->addWidget(BitBtn1, 5, 2);
     macroLabel = label(QStringLiteral("&Macros:"), medit);
-    grid->addWidget(macroLabel, 6, 0, Qt::AlignTop);
-    grid->addWidget(medit, 6, 1, 1, 2);
+    // The memo takes the place of the three rows it replaces, so that the
+    // dialog keeps its size whichever location is chosen.
+    grid->addWidget(macroLabel, 3, 0, Qt::AlignTop);
+    grid->addWidget(medit, 3, 1, 3, 2);
     grid->setColumnStretch(1, 1);
 
     Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -82,7 +84,10 @@ TLinkBox::TLinkBox(Prompter& prompter, QWidget* parent) : QDialog(parent), m_pro
 
     connect(loc, &QComboBox::currentIndexChanged, this, &TLinkBox::locClick);
     connect(BitBtn1, &QPushButton::clicked, this, &TLinkBox::BitBtn1Click);
-    locClick();
+    // Sized for the location with the most rows.
+    loc->setCurrentIndex(OtherFile);
+    setMinimumHeight(sizeHint().height());
+    loc->setCurrentIndex(TopicHere);
 }
 
 void TLinkBox::load(const TTopicList& topics, int selected, const QByteArrayList& windowNames)
