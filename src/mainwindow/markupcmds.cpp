@@ -88,7 +88,7 @@ void TMainForm::LinkClick(bool popup)
 {
     focusEditorOrProperties();
     const int position = selectedGridTopic();
-    if (position < 0)
+    if (position < 0 || position >= Doc.Topics.Count())
         return;
     markup::Link link;
     link.topicLink = true;
