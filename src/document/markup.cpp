@@ -24,6 +24,57 @@ QString macroTarget(const QStringList& macros)
     return target;
 }
 
+std::optional<Link> linkFromChoices(const LinkChoices& c)
+{
+    Link link;
+    if (c.appearance == 1)
+        link.mark = QLatin1Char(UnderlineOnly);
+    else if (c.appearance == 2)
+        link.mark = QLatin1Char(Plain);
+    link.popup = c.popup;
+    link.window = c.window;
+    switch (c.location) {
+    case LinkLocation::Topic:
+        if (c.topicItem.isEmpty())
+            return std::nullopt;
+        link.topicLink = true;
+        link.target = c.topicItem.section(QLatin1Char(':'), 0, 0);
+        break;
+    case LinkLocation::Anchor:
+        link.target = c.name;
+        break;
+    case LinkLocation::OtherFile:
+        link.target = c.name + QLatin1Char(FileSeparator) + c.file;
+        break;
+    case LinkLocation::Macro:
+        if (c.macros.isEmpty())
+            return std::nullopt;
+        // A macro call is a jump into the current window.
+        link.popup = false;
+        link.window.clear();
+        link.target = macroTarget(memoLines(c.macros));
+        break;
+    }
+    return link;
+}
+
+QString topicItem(qint32 number, const QString& title)
+{
+    return QString::number(number) + QStringLiteral(": ") + title;
+}
+
+QStringList memoLines(const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (t.endsWith(QLatin1Char('\n')))
+        t.chop(1);
+    return t.split(QLatin1Char('\n'));
+}
+
 QString imageMarkup(ImageAlign align, bool transparent, const QString& file)
 {
     const char side = align == ImageAlign::Left ? 'l' : align == ImageAlign::Right ? 'r' : 'c';

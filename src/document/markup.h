@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The help markup of topic text: plain bracket and brace text that the author
 // can read and edit, translated by the WinHelp build and the HTML export. The
@@ -51,6 +52,27 @@ QString linkMarker(const Link& link);
 QString anchorMarker(const QString& name);
 // A macro target: "!" and each macro followed by ";".
 QString macroTarget(const QStringList& macros);
+
+// The choices of the link dialog, and the link they make.
+enum class LinkLocation { Topic, Anchor, OtherFile, Macro };
+struct LinkChoices {
+    int appearance = 0; // 0 default, 1 underline only, 2 neither colour nor underline
+    LinkLocation location = LinkLocation::Topic;
+    bool popup = false;
+    QString topicItem; // the chosen "ID: Title" item; empty when the project has none
+    QString name;      // anchor or context string
+    QString file;      // the other help file
+    QString window;
+    QString macros; // the memo's text, one macro a line
+};
+// The link the choices describe, or nothing when there is nothing to link to
+// (no topic item, an empty macro memo).
+std::optional<Link> linkFromChoices(const LinkChoices& choices);
+// A topic as the link dialog lists it: "120: Printing a report".
+QString topicItem(qint32 number, const QString& title);
+// The lines of a memo's text; a final line break ends the last line and
+// starts no new one.
+QStringList memoLines(const QString& text);
 
 enum class ImageAlign { Left, Character, Right };
 // "{bml", "{bmc" or "{bmr", "t" when transparent, blank, file, "}"; cut at

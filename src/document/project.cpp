@@ -1,9 +1,23 @@
 #include "project.h"
 
 #include "document/projectfile.h"
+#include "platform/ansicodec.h"
 #include "platform/apptitle.h"
 
 #include <QFileInfo>
+
+bool addBitmapFolder(QByteArrayList& roots, const QByteArray& folder,
+                     const QByteArray& projectFolder)
+{
+    if (folder == projectFolder)
+        return false;
+    const QString name = ansi::decode(folder);
+    for (const QByteArray& root : roots)
+        if (ansi::decode(root).compare(name, Qt::CaseInsensitive) == 0)
+            return false;
+    roots.append(folder);
+    return true;
+}
 
 qint32 candidateTopicId(const TTopicList& topics, int idMode, int idIncrement)
 {

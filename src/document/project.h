@@ -34,6 +34,12 @@ struct TProjectData {
 // increment, mode 1 counts the topics; other modes count as 0.
 qint32 candidateTopicId(const TTopicList& topics, int idMode, int idIncrement);
 
+// Records the folder of an image chosen from outside the project's folder
+// (both with their trailing separator) in the bitmap folders, once: a folder
+// listed in any letter case is not added again. Returns whether it was added.
+bool addBitmapFolder(QByteArrayList& roots, const QByteArray& folder,
+                     const QByteArray& projectFolder);
+
 // The one open project: its data, its file name, the current topic and the
 // modified state. The editor drives the modified state once it exists; the
 // document keeps it and tells listeners when it changes.

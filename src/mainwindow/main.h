@@ -29,6 +29,10 @@ class TPropertyGrid;
 class TPropertyModel;
 class TTopicGrid;
 class TTopicGridModel;
+namespace markup
+{
+struct Link;
+}
 
 // The main window: holds the open project, the topic grid, the editor, the
 // menus, toolbars and status bar. Handlers are thin; the document keeps the
@@ -144,6 +148,15 @@ public:
     // Help markup: links, anchors, images, buttons, end of region.
     // Inserts markup text at the caret in the highlight colour, one undo step.
     void InsertMarkup(const QString& markup);
+    // The hotspot and marker of a link; a topic link to a topic that is no
+    // longer there inserts nothing.
+    void InsertLink(const markup::Link& link);
+    void LinkBtnClick();
+    void LinkClick(bool popup); // the grid menu's quick links
+    void AnchBtnClick();
+    void ImgBtnClick();
+    void ButtonBtnClick();
+    void KeepBtnClick();
     QAction *LinkItem, *ImageItem, *ButtonItem, *EndStaticItem, *AnchorItem;
     QAction *LinkBtn, *AnchorBtn, *ImageBtn, *ButtonBtn, *EndStaticBtn;
     QAction *QuickLinkItem, *QuickPopupItem, *SpecialLinkItem;

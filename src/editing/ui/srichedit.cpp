@@ -342,6 +342,83 @@ void TSRichEdit::insertMarkup(const QString& text, const QColor& colour)
     cursor.endEditBlock();
 }
 
+void TSRichEdit::insertLink(const markup::Link& link, const QString& textWhenEmpty,
+                            const QColor& highlight)
+{
+    static const QColor green(0x00, 0x80, 0x00);
+    QTextCursor c = textCursor();
+    // The colour typing had at the end of the selection comes back after
+    // the marker; a selection of mixed colours gives its last one.
+    QTextCursor end(document());
+    end.setPosition(c.selectionEnd());
+    const QTextCharFormat before = c.hasSelection() ? end.charFormat() : c.charFormat();
+
+    QTextCharFormat hotspot;
+    if (link.popup) {
+        hotspot.setFontUnderline(true);
+    } else {
+        // A jump carries no underline, also where only part of it had one:
+        // the help compiler would read that part as a pop-up.
+        hotspot.setFontStrikeOut(true);
+        hotspot.setFontUnderline(false);
+    }
+    if (link.mark.isEmpty())
+        hotspot.setForeground(green);
+
+    c.beginEditBlock();
+    if (c.hasSelection()) {
+        c.mergeCharFormat(hotspot);
+        c.setPosition(c.selectionEnd());
+    } else {
+        QTextCharFormat f = c.charFormat();
+        f.merge(hotspot);
+        if (!textWhenEmpty.isEmpty())
+            c.insertText(ansiText(textWhenEmpty), f);
+        else
+            c.setCharFormat(f);
+    }
+    QTextCharFormat marker = c.charFormat();
+    if (link.popup)
+        marker.setFontUnderline(false);
+    else
+        marker.setFontStrikeOut(false);
+    marker.setForeground(highlight);
+    c.insertText(ansiText(markup::linkMarker(link)), marker);
+    if (before.hasProperty(QTextFormat::ForegroundBrush))
+        marker.setForeground(before.foreground());
+    else
+        marker.clearForeground();
+    c.setCharFormat(marker);
+    c.endEditBlock();
+    setTextCursor(c);
+}
+
+bool TSRichEdit::endRegion(const QColor& highlight)
+{
+    const QString text = toPlainText();
+    for (const QLatin1String found :
+         {QLatin1String(markup::KeepN), QLatin1String(markup::EndStatic)}) {
+        const qsizetype at = text.indexOf(found);
+        if (at >= 0) {
+            setSelection(int(at), int(found.size()));
+            return false;
+        }
+    }
+    QTextCursor c = textCursor();
+    c.setPosition(c.selectionEnd());
+    const QTextCharFormat before = c.charFormat();
+    QTextCharFormat f = before;
+    f.setForeground(highlight);
+    if (rtf::charAttributes(before, document()->defaultFont()).points > 12)
+        f.setFontPointSize(8);
+    c.beginEditBlock();
+    c.insertText(QLatin1String(markup::EndStatic), f);
+    c.setCharFormat(before);
+    c.endEditBlock();
+    setTextCursor(c);
+    return true;
+}
+
 void TSRichEdit::setSelectionSize(int points)
 {
     if (points <= 0)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/markup.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QMargins>
@@ -81,6 +83,21 @@ public:
     // colour; the insertion point keeps its colour. One edit block, so one
     // undo step.
     void insertMarkup(const QString& text, const QColor& colour);
+    // A hotspot and its link marker, one undo step. The selection becomes
+    // the hotspot: underlined for a pop-up, struck out and not underlined for
+    // a jump, green unless the link has an appearance mark. With nothing
+    // selected, `textWhenEmpty` is written at the caret as the hotspot (an
+    // empty one writes the marker alone). The marker follows in the
+    // highlight colour; typing goes on without the hotspot's style, in the
+    // colour the text had.
+    void insertLink(const markup::Link& link, const QString& textWhenEmpty,
+                    const QColor& highlight);
+    // Shows the end of the non-scrolling region: selects the first
+    // "[keepn]", else the first "[endstatic]"; with neither, writes
+    // "[endstatic]" at the caret (after any selection) in the highlight
+    // colour, at 8 points where the text is larger than 12, one undo step.
+    // Returns whether it wrote the marker.
+    bool endRegion(const QColor& highlight);
     void setSelectionSize(int points);
     QString selectionFontName() const;
     void setSelectionFontName(const QString& name);

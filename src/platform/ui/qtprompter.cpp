@@ -87,12 +87,25 @@ QString QtPrompter::initialFilter(const QString& qtFilter)
     return entries.value(0);
 }
 
+namespace
+{
+
+void selectFilter(QFileDialog& dlg, int index)
+{
+    const QStringList filters = dlg.nameFilters();
+    if (index > 0 && index < filters.size())
+        dlg.selectNameFilter(filters[index]);
+}
+
+} // namespace
+
 std::optional<QString> QtPrompter::openFile(const FileDialog& d)
 {
     const QString filter = qtFilter(d.filter);
     QFileDialog dlg(m_parent, d.title, d.initialDir, filter);
     dlg.selectNameFilter(initialFilter(filter));
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    selectFilter(dlg, d.filterIndex);
     dlg.setFileMode(d.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dlg.setOption(QFileDialog::DontResolveSymlinks, d.keepLinks);
     if (!d.initialName.isEmpty())
@@ -106,10 +119,9 @@ std::optional<QString> QtPrompter::saveFile(const FileDialog& d)
 {
     QFileDialog dlg(m_parent, d.title, d.initialDir, qtFilter(d.filter));
     dlg.setAcceptMode(QFileDialog::AcceptSave);
+    selectFilter(dlg, d.filterIndex);
     dlg.setFileMode(QFileDialog::AnyFile);
     dlg.setDefaultSuffix(d.defaultSuffix);
-    if (const QStringList filters = dlg.nameFilters(); d.filterIndex < filters.size())
-        dlg.selectNameFilter(filters[d.filterIndex]);
     if (!d.confirmOverwrite)
         dlg.setOption(QFileDialog::DontConfirmOverwrite);
     if (!d.initialName.isEmpty())
