@@ -169,6 +169,7 @@ public:
     // WinHelp build.
     void Compile();
     void ShowBtn1Click();
+    void ImportWinHelpProject();
     QAction *CompileAct, *ShowHelpAct, *ExportRtfAct, *ImportRtfAct;
 
     // Project settings and help windows.
