@@ -53,7 +53,7 @@ struct HelpReading {
     // The document for the text after a \page; null continues in the same one.
     std::function<QTextDocument*()> page;
 };
-inline constexpr int HiddenText = QTextFormat::UserProperty + 0x5153;  // character property
+inline constexpr int HiddenText = QTextFormat::UserProperty + 0x5153;   // character property
 inline constexpr int KeepWithNext = QTextFormat::UserProperty + 0x5154; // block property
 
 // Reads a topic file into `first` and the documents that `help.page` gives.

@@ -103,7 +103,7 @@ private:
     QString m_file;
     int m_topicInFile = 0;
     std::vector<PendingLink> m_links;
-    std::vector<bool> m_hasLinks; // per imported topic
+    std::vector<bool> m_hasLinks;       // per imported topic
     QHash<QByteArray, int> m_byContext; // lower-case context string -> position
 };
 
@@ -128,9 +128,9 @@ QString Importer::footnote(QChar mark, const QString& text)
     c.anyFootnote = true;
     auto once = [&](ShortText& field, const char* what) {
         if (!field.isEmpty() && !(field == value))
-            m_log.AddLogLine(ansi::encode(QStringLiteral("    Second %1 footnote \"%2\" replaces \"%3\" (%4)")
-                                              .arg(QLatin1String(what), text,
-                                                   ansi::decode(field.bytes()), where())));
+            m_log.AddLogLine(ansi::encode(
+                QStringLiteral("    Second %1 footnote \"%2\" replaces \"%3\" (%4)")
+                    .arg(QLatin1String(what), text, ansi::decode(field.bytes()), where())));
         field = value;
     };
     switch (mark.unicode()) {
@@ -167,8 +167,8 @@ QString Importer::footnote(QChar mark, const QString& text)
         break;
     }
     // No property holds it: it stays in the text, where the author sees it.
-    const QString kept = (mark.isNull() ? QString() : QString(mark)) + QLatin1Char('{') + text +
-                         QLatin1Char('}');
+    const QString kept =
+        (mark.isNull() ? QString() : QString(mark)) + QLatin1Char('{') + text + QLatin1Char('}');
     m_log.AddLogLine(ansi::encode(
         QStringLiteral("    Footnote not imported, kept as text: %1 (%2)").arg(kept, where())));
     return kept;
@@ -217,9 +217,9 @@ void Importer::convertHidden(QTextDocument& doc)
         link.target = (gt < 0 ? rest : rest.first(gt)).toString();
         if (gt >= 0)
             link.window = rest.sliced(gt + 1).toString();
-        const bool windowOk =
-            std::all_of(link.window.cbegin(), link.window.cend(),
-                        [](QChar ch) { return ch.unicode() < 128 && isWordChar(char(ch.unicode())); });
+        const bool windowOk = std::all_of(link.window.cbegin(), link.window.cend(), [](QChar ch) {
+            return ch.unicode() < 128 && isWordChar(char(ch.unicode()));
+        });
         if (link.target.contains(u']') || link.target.contains(u'[') || !windowOk)
             m_log.AddLogLine(ansi::encode(
                 QStringLiteral("    Link \"%1\" cannot be written as a link marker; it is kept "
@@ -558,7 +558,8 @@ HelpImportResult importHelpProject(const QString& hpjPath, TProjectData& project
             else if (key == "BMROOT") {
                 for (const QByteArray& root : value.split(',')) {
                     const QByteArray r = root.trimmed();
-                    if (r.isEmpty() || (!projectFolder.isEmpty() && ansi::decode(r) == projectFolder))
+                    if (r.isEmpty() ||
+                        (!projectFolder.isEmpty() && ansi::decode(r) == projectFolder))
                         continue; // every build names the project's folder first
                     project.BitmapRoots << r;
                 }
@@ -616,7 +617,8 @@ HelpImportResult importHelpProject(const QString& hpjPath, TProjectData& project
     for (const QByteArray& name : files) {
         const QString path = resolveFile(folder, name);
         if (!importer.readTopicFile(path))
-            note(QStringLiteral("    Error - cannot read topic file %1").arg(QDir::toNativeSeparators(path)));
+            note(QStringLiteral("    Error - cannot read topic file %1")
+                     .arg(QDir::toNativeSeparators(path)));
     }
     importer.finish(map);
     result.ok = true;

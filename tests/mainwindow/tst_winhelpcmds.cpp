@@ -153,7 +153,8 @@ void TestWinHelpCommands::importOpensTheNewProject()
     QCOMPARE(m_form->Doc.FileName, TProjectDocument::Untitled);
     QVERIFY(m_form->Doc.isModified());
     QVERIFY(m_form->ErrorBox->isVisible());
-    QVERIFY(m_form->ErrorBox->lines().contains(QStringLiteral("    Not imported: [OPTIONS] LCID=0x409")));
+    QVERIFY(m_form->ErrorBox->lines().contains(
+        QStringLiteral("    Not imported: [OPTIONS] LCID=0x409")));
 }
 
 QTEST_MAIN(TestWinHelpCommands)

@@ -42,7 +42,8 @@ QStringList wordsOf(const QByteArray& rtfText)
 // Where each link of a topic leads: a topic position, or the target as typed.
 QStringList linkTargets(const QByteArray& rtfText, const TTopicList& topics)
 {
-    static const QRegularExpression link(QStringLiteral("\\[(href|link)=([%*]?)([^>\\]]*)(>\\w+)?\\]"));
+    static const QRegularExpression link(
+        QStringLiteral("\\[(href|link)=([%*]?)([^>\\]]*)(>\\w+)?\\]"));
     QStringList out;
     auto it = link.globalMatch(plainText(rtfText));
     while (it.hasNext()) {
@@ -53,7 +54,7 @@ QStringList linkTargets(const QByteArray& rtfText, const TTopicList& topics)
         else
             for (int i = 0; i < topics.Count() && pos < 0; ++i)
                 if (topics.Get(i)->ContextString.bytes().compare(ansi::encode(m.captured(3)),
-                                                                Qt::CaseInsensitive) == 0)
+                                                                 Qt::CaseInsensitive) == 0)
                     pos = i;
         out << m.captured(2) + (pos >= 0 ? QString::number(pos) : m.captured(3)) + m.captured(4);
     }
@@ -65,9 +66,9 @@ QStringList linkTargets(const QByteArray& rtfText, const TTopicList& topics)
 void randomProject(quint32 seed, TProjectData& p)
 {
     QRandomGenerator rng(seed);
-    const QStringList words = {QStringLiteral("alpha"), QStringLiteral("beta"),
+    const QStringList words = {QStringLiteral("alpha"),     QStringLiteral("beta"),
                                QStringLiteral("caf\u00e9"), QStringLiteral("delta"),
-                               QStringLiteral("{brace}"), QStringLiteral("back\\slash"),
+                               QStringLiteral("{brace}"),   QStringLiteral("back\\slash"),
                                QStringLiteral("echo")};
     auto some = [&](int n) {
         QStringList w;
@@ -187,7 +188,8 @@ void TestImport::roundTrip()
     const QString projectFile = dir.filePath(QStringLiteral("p.qlp"));
     TProjectData original;
     if (seed == 0)
-        QCOMPARE(readProjectFile(QStringLiteral(QUILLORY_EXAMPLES "/guide.qlp"), original), QString());
+        QCOMPARE(readProjectFile(QStringLiteral(QUILLORY_EXAMPLES "/guide.qlp"), original),
+                 QString());
     else
         randomProject(seed, original);
 
@@ -375,7 +377,8 @@ void TestImport::helpProjectForms()
     QFile rtf(dir.filePath(QStringLiteral("t.rtf")));
     QVERIFY(rtf.open(QIODevice::WriteOnly));
     rtf.write("{\\rtf1{\\fonttbl\\f0\\fswiss Arial;}#{\\footnote one}${\\footnote One}\\par\\page\n"
-              "#{\\footnote two}${\\footnote Two}\\par\\page #{\\footnote four}${\\footnote Four}x\\par}");
+              "#{\\footnote two}${\\footnote Two}\\par\\page #{\\footnote four}${\\footnote "
+              "Four}x\\par}");
     rtf.close();
     TProjectData p;
     LogLines log;
@@ -384,9 +387,8 @@ void TestImport::helpProjectForms()
     QVERIFY(p.Compress);
     QCOMPARE(p.IncludeTag.bytes(), QByteArray("RELEASE"));
     QCOMPARE(p.BitmapRoots, (QByteArrayList{"img", "art"}));
-    QCOMPARE(p.WindowDefs,
-             (QByteArrayList{"main=\"Main\",(-1,-1,-1,-1),20740,(r12632256),(r255),1",
-                             "sec=\"S\",(1,2,3,4),4,(r16777215),(r16777215),0"}));
+    QCOMPARE(p.WindowDefs, (QByteArrayList{"main=\"Main\",(-1,-1,-1,-1),20740,(r12632256),(r255),1",
+                                           "sec=\"S\",(1,2,3,4),4,(r16777215),(r16777215),0"}));
     QCOMPARE(p.Topics.Count(), 3);
     QCOMPARE(p.Topics.Get(0)->Number, 5);
     QCOMPARE(p.Topics.Get(1)->Number, 16);
@@ -395,7 +397,8 @@ void TestImport::helpProjectForms()
     QVERIFY(log.lines.contains("    Not imported: [MAP] #include x.h"));
 
     TProjectData none;
-    const HelpImportResult missing = importHelpProject(dir.filePath(QStringLiteral("no.hpj")), none, log);
+    const HelpImportResult missing =
+        importHelpProject(dir.filePath(QStringLiteral("no.hpj")), none, log);
     QVERIFY(!missing.ok);
     QVERIFY(!missing.error.isEmpty());
 }
@@ -422,9 +425,10 @@ void TestImport::topicFileForms()
     const TTopic& t = *p.Topics.Get(0);
     QCOMPARE(t.Title.bytes(), QByteArray("First"));
     QCOMPARE(t.Keywords.bytes(), QByteArray("a;b"));
-    QCOMPARE(plainText(t.Text),
-             QStringLiteral("@{note}Head[endstatic]\nGo there[href=%20>win] or pop[link=else@f.hlp] "
-                            "run[link=!Back()][#=here] end"));
+    QCOMPARE(
+        plainText(t.Text),
+        QStringLiteral("@{note}Head[endstatic]\nGo there[href=%20>win] or pop[link=else@f.hlp] "
+                       "run[link=!Back()][#=here] end"));
     QCOMPARE(plainText(p.Topics.Get(1)->Text), QStringLiteral("Back home[href=10]"));
     QVERIFY(t.Text.contains("\\strike there\\plain\\f0\\fs24 [href=%20>win]"));
     QVERIFY(t.Text.contains("\\ul pop\\plain\\f0\\fs24 [link=else@f.hlp]"));
