@@ -6,6 +6,7 @@
 //   quillory-build PROJECT.qlp --normalize FILE
 //   quillory-build PROJECT.qlp --check [--warnings-as-errors]
 //   quillory-build PROJECT.qlp --report FILE [--text] [--fields A,B,...] [--no-labels]
+//   quillory-build --import FILE.hpj --save OUT.qlp
 //
 // Log lines go to stderr. Exit status: 0 success, 1 failed build,
 // 2 bad usage or a project that cannot be read.
@@ -20,6 +21,8 @@
 #include "html/report.h"
 #include "platform/ansicodec.h"
 #include "platform/process.h"
+#include "winhelp/helpproject.h"
+#include "winhelp/import.h"
 #include "winhelp/winhelpbuild.h"
 
 #include <QCoreApplication>
@@ -60,7 +63,10 @@ const char* const kUsage = "usage: quillory-build PROJECT.qlp ACTION\n"
                           "                 --text for tab-delimited text, --fields A,B,...\n"
                           "                 the columns in order by their labels (default\n"
                           "                 \"Title,ID,Context String\"), --no-labels for no\n"
-                          "                 label row\n";
+                          "                 label row\n"
+                          "or: quillory-build --import FILE.hpj --save OUT.qlp\n"
+                          "                 read a WinHelp project and its RTF topic files\n"
+                          "                 into a new project\n";
 
 int usage(const QString& problem)
 {
@@ -195,6 +201,26 @@ int checkProject(const TProjectDocument& doc, bool warningsAsErrors)
     return result.errors > 0 || (warningsAsErrors && result.warnings > 0) ? BuildFailed : Success;
 }
 
+// A WinHelp project read into a new project file: FILE.hpj --save OUT.qlp.
+int importProject(const QStringList& args)
+{
+    if (args.size() != 3 || args[1] != QLatin1String("--save"))
+        return usage(QStringLiteral("--import needs FILE.hpj --save OUT.qlp"));
+    TProjectData project;
+    StderrLog log;
+    const HelpImportResult imported =
+        importHelpProject(toLocalPath(args[0]), project, log, folderOf(args[2]));
+    if (!imported.ok) {
+        err(QStringLiteral("quillory-build: ") + imported.error);
+        return Usage;
+    }
+    if (const QString error = writeProjectFile(args[2], project); !error.isEmpty()) {
+        err(QStringLiteral("quillory-build: ") + error);
+        return BuildFailed;
+    }
+    return Success;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -205,6 +231,8 @@ int main(int argc, char** argv)
         std::fputs(kUsage, stdout);
         return Success;
     }
+    if (args.value(0) == QLatin1String("--import"))
+        return importProject(args.mid(1));
     if (args.isEmpty())
         return usage(QStringLiteral("no project file given"));
     const QString projectPath = args.takeFirst();

@@ -20,6 +20,8 @@ namespace rtf
 namespace
 {
 
+void prepare(QTextDocument* doc);
+
 // Groups nested deeper than this share their parent's state: enough for any
 // real document, and it keeps a hostile one from growing the stack.
 constexpr int kMaxDepth = 256;
@@ -92,6 +94,11 @@ enum class W : quint8 {
     LDblQuote,
     RDblQuote,
     Space,
+    // words that only WinHelp topic files give a meaning of their own
+    Hidden,
+    KeepN,
+    Page,
+    Uldb,
 };
 
 struct WordInfo {
@@ -112,7 +119,9 @@ const std::unordered_map<std::string_view, WordInfo>& words()
             {"listtext", {W::ListText}},
             {"par", {W::Par}},
             {"line", {W::Line}},
-            {"page", {W::Par}},
+            {"page", {W::Page}},
+            {"v", {W::Hidden}},
+            {"keepn", {W::KeepN}},
             {"sect", {W::Par}},
             {"pard", {W::Pard}},
             {"ql", {W::Ql}},
@@ -147,7 +156,7 @@ const std::unordered_map<std::string_view, WordInfo>& words()
             {"i", {W::I}},
             {"ul", {W::Ul}},
             {"uld", {W::Ul}},
-            {"uldb", {W::Ul}},
+            {"uldb", {W::Uldb}},
             {"uldash", {W::Ul}},
             {"uldashd", {W::Ul}},
             {"uldashdd", {W::Ul}},
@@ -158,7 +167,6 @@ const std::unordered_map<std::string_view, WordInfo>& words()
             {"ulldash", {W::Ul}},
             {"ulthd", {W::Ul}},
             {"ulthdash", {W::Ul}},
-            {"uldb", {W::Ul}},
             {"ulnone", {W::UlNone}},
             {"strike", {W::Strike}},
             {"striked", {W::Strike}},
@@ -290,7 +298,8 @@ enum class Dest : quint8 {
     ListTable,
     ListOverride,
     ListText,
-    Pn
+    Pn,
+    Footnote
 };
 
 // SilentList: a list level without a number (its item text is only a tab).
@@ -304,6 +313,7 @@ struct CharProps {
     bool italic = false;
     bool underline = false;
     bool strike = false;
+    bool hidden = false; // \v, read in WinHelp topic files only
     bool operator==(const CharProps&) const = default;
 };
 
@@ -315,6 +325,7 @@ struct ParaProps {
     ListKind pn = NoList; // from a \pn group
     int ls = 0;           // \ls list override, 0 none
     int ilvl = 0;
+    bool keepn = false; // \keepn, read in WinHelp topic files only
 };
 
 struct State {
@@ -386,12 +397,29 @@ int hexValue(char c)
 class Reader
 {
 public:
-    explicit Reader(QTextDocument* doc) : m_cursor(doc) {}
+    explicit Reader(QTextDocument* doc, const HelpReading* help = nullptr)
+        : m_cursor(doc), m_help(help)
+    {
+    }
 
     void readRtf(QByteArrayView data);
     void readPlain(QByteArrayView data);
     // True when the last paragraph was closed by \par.
     bool lastParagraphClosed() const { return m_lastClosed; }
+    // One edit block per document: the cursor then skips laying out the
+    // paragraph after every insertion, which would make long paragraphs
+    // quadratic.
+    void beginBlock(QTextDocument* doc)
+    {
+        m_pageBlock = QTextCursor(doc);
+        m_pageBlock.beginEditBlock();
+    }
+    void endPages()
+    {
+        if (!m_pageBlock.isNull())
+            m_pageBlock.endEditBlock();
+        m_pageBlock = QTextCursor();
+    }
 
 private:
     State& st() { return m_stack.back(); }
@@ -414,8 +442,16 @@ private:
     QTextBlockFormat blockFormat(const ParaProps& p) const;
     void fontTableText(const char* p, qsizetype n);
     void endFontEntry();
+    void startFootnote();
+    void endFootnote();
+    void pageBreak();
 
     QTextCursor m_cursor;
+    const HelpReading* m_help = nullptr;
+    QTextCursor m_pageBlock; // holds the edit block of the document being read
+    QChar m_footMark;        // the character that stood before the footnote
+    QString m_footText;
+    bool m_skipBlanks = false; // the blanks that separate footnotes from the text
     std::vector<State> m_stack;
     int m_overflow = 0; // groups beyond kMaxDepth
     int m_ucSkip = 0;   // fallback characters still to skip after \u
@@ -477,6 +513,8 @@ void Reader::popGroup()
     m_stack.pop_back();
     if (closing.dest == Dest::FontTable)
         endFontEntry(); // an entry in braces may end without its ';'
+    if (closing.dest == Dest::Footnote && !m_stack.empty() && st().dest != Dest::Footnote)
+        endFootnote();
     // A \pn group describes the paragraph it stands in.
     if (closing.dest == Dest::Pn && !m_stack.empty() && st().dest == Dest::Body)
         st().para.pn = closing.pnKind;
@@ -572,6 +610,8 @@ const QTextCharFormat& Reader::charFormat(const CharProps& props)
     f.setFontItalic(props.italic);
     f.setFontUnderline(props.underline);
     f.setFontStrikeOut(props.strike);
+    if (props.hidden)
+        f.setProperty(HiddenText, true);
     if (props.color >= 0 && size_t(props.color) < m_colors.size() &&
         m_colorSet[size_t(props.color)] && (m_colors[size_t(props.color)] & 0xFFFFFF) != 0)
         f.setForeground(QColor::fromRgb(m_colors[size_t(props.color)]));
@@ -601,6 +641,8 @@ QTextBlockFormat Reader::blockFormat(const ParaProps& p) const
     f.setLeftMargin(p.left / TwipsPerPixel);
     f.setRightMargin(p.right / TwipsPerPixel);
     f.setTextIndent(p.first / TwipsPerPixel);
+    if (p.keepn)
+        f.setProperty(KeepWithNext, true);
     return f;
 }
 
@@ -660,6 +702,67 @@ void Reader::closeParagraph()
     m_lastClosed = true;
 }
 
+void Reader::startFootnote()
+{
+    // The footnote's mark is the character just before it in the text.
+    flush();
+    m_footMark = QChar();
+    if (m_paraOpen && m_cursor.positionInBlock() > 0) {
+        m_footMark = m_cursor.document()->characterAt(m_cursor.position() - 1);
+        m_cursor.deletePreviousChar();
+    }
+    m_footText.clear();
+    st().dest = Dest::Footnote;
+}
+
+void Reader::endFootnote()
+{
+    QString body = m_footText.trimmed();
+    // Word processors repeat the mark at the start of the footnote's text.
+    if (!m_footMark.isNull() && body.startsWith(m_footMark))
+        body = body.mid(1).trimmed();
+    const QString standIn = m_help->footnote ? m_help->footnote(m_footMark, body) : QString();
+    for (const QChar c : standIn)
+        text(c.unicode());
+    m_skipBlanks = standIn.isEmpty();
+    m_footText.clear();
+}
+
+void Reader::pageBreak()
+{
+    if (!m_help->page) {
+        closeParagraph();
+        return;
+    }
+    flush();
+    if (m_paraOpen) {
+        if (m_cursor.block().length() > 1 || !m_cursor.block().previous().isValid())
+            closeParagraph();
+        else
+            m_cursor.deletePreviousChar(); // a paragraph that only held footnote marks
+        m_paraOpen = false;
+    }
+    finish();
+    endPages();
+    // The handler may take the finished document away.
+    QTextDocument* next = m_help->page();
+    if (!next)
+        return;
+    next->setUndoRedoEnabled(false);
+    prepare(next);
+    beginBlock(next);
+    m_cursor = QTextCursor(next);
+    m_firstBlockUsed = false;
+    m_lastClosed = false;
+    m_bullet = false;
+    m_list = nullptr;
+    m_listItems = 0;
+    m_previousBullet = false;
+    m_listText.clear();
+    m_cellPending = false;
+    m_skipBlanks = false;
+}
+
 void Reader::flushCell()
 {
     if (m_cellPending) {
@@ -689,8 +792,14 @@ void Reader::text(char16_t c)
         }
         return;
     }
+    if (dest == Dest::Footnote) {
+        if (m_footText.size() < 65536)
+            m_footText += QChar(c);
+        return;
+    }
     if (dest != Dest::Body)
         return;
+    m_skipBlanks = false;
     if (c == u'\r' || c == u'\n' || c == 0x2028 || c == 0x2029) {
         closeParagraph();
         return;
@@ -712,6 +821,15 @@ void Reader::textRun(const char* p, qsizetype n)
     }
     switch (st().dest) {
     case Dest::Body: {
+        if (m_skipBlanks) {
+            while (n > 0 && *p == ' ') {
+                ++p;
+                --n;
+            }
+            if (n == 0)
+                return;
+            m_skipBlanks = false;
+        }
         openParagraph();
         flushCell();
         if (!(st().chr == m_bufferProps)) {
@@ -741,7 +859,8 @@ void Reader::textRun(const char* p, qsizetype n)
             m_colorAny = false;
         }
         break;
-    case Dest::ListText: {
+    case Dest::ListText:
+    case Dest::Footnote: {
         const auto& cp = codePage();
         for (qsizetype i = 0; i < n; ++i)
             text(cp[static_cast<unsigned char>(p[i])]);
@@ -774,9 +893,16 @@ void Reader::controlWord(std::string_view name, bool hasParam, int param, bool s
         --m_ucSkip;
         return;
     }
+    State& s = st();
+    if (m_help && name == "footnote" && s.dest != Dest::Skip) {
+        if (s.dest == Dest::Body)
+            startFootnote();
+        else if (s.dest != Dest::Footnote)
+            s.dest = Dest::Skip;
+        return;
+    }
     const auto& table = words();
     const auto it = table.find(name);
-    State& s = st();
     if (it == table.end()) {
         if (star)
             s.dest = Dest::Skip;
@@ -920,6 +1046,13 @@ void Reader::bodyWord(const WordInfo& info, bool hasParam, int param)
     auto twips = [&] { return qBound(-kMaxTwips, param, kMaxTwips); };
     const bool inBody = s.dest == Dest::Body;
     switch (info.kind) {
+    case W::Page:
+        if (m_help) {
+            if (inBody)
+                pageBreak();
+            break;
+        }
+        [[fallthrough]];
     case W::Par:
     case W::Line:
     case W::Row:
@@ -986,6 +1119,21 @@ void Reader::bodyWord(const WordInfo& info, bool hasParam, int param)
         break;
     case W::Ul:
         s.chr.underline = on;
+        break;
+    case W::Uldb:
+        // A double underline marks a jump in a topic file: our jump is struck out.
+        if (m_help)
+            s.chr.strike = on;
+        else
+            s.chr.underline = on;
+        break;
+    case W::Hidden:
+        if (m_help)
+            s.chr.hidden = on;
+        break;
+    case W::KeepN:
+        if (m_help)
+            s.para.keepn = on;
         break;
     case W::UlNone:
         s.chr.underline = false;
@@ -1234,15 +1382,12 @@ void readInto(QByteArrayView data, QTextDocument* doc, bool* closed)
     doc->setUndoRedoEnabled(false);
     prepare(doc);
     Reader reader(doc);
-    // One edit block: the cursor then skips laying out the paragraph after
-    // every insertion, which would make long paragraphs quadratic.
-    QTextCursor block(doc);
-    block.beginEditBlock();
+    reader.beginBlock(doc);
     if (isRtf(data))
         reader.readRtf(data);
     else
         reader.readPlain(data);
-    block.endEditBlock();
+    reader.endPages();
     if (closed)
         *closed = reader.lastParagraphClosed();
     doc->setUndoRedoEnabled(undo);
@@ -1275,6 +1420,21 @@ QTextDocumentFragment fragment(QByteArrayView data)
         end.insertBlock();
     }
     return QTextDocumentFragment(&scratch);
+}
+
+void readHelp(QByteArrayView data, QTextDocument* first, const HelpReading& help)
+{
+    // The documents stay without undo: the handler may take them away
+    // before the end, so none is touched after its \page.
+    first->setUndoRedoEnabled(false);
+    prepare(first);
+    Reader reader(first, &help);
+    reader.beginBlock(first);
+    if (isRtf(data))
+        reader.readRtf(data);
+    else
+        reader.readPlain(data);
+    reader.endPages();
 }
 
 void insert(QByteArrayView data, QTextCursor& cursor)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QString>
+#include <QTextFormat>
+#include <functional>
 
 class QTextCursor;
 class QTextDocument;
@@ -37,5 +40,23 @@ QTextDocumentFragment fragment(QByteArrayView data);
 // paragraph mark in the RTF breaks the paragraph at the cursor, a last
 // paragraph without one joins the text after the cursor.
 void insert(QByteArrayView data, QTextCursor& cursor);
+
+// WinHelp topic files: the help compiler's reading of the RTF on top of the
+// editor's. Each \page starts a new document; a footnote is handed over
+// with its mark and replaced by what the handler returns (the blanks after
+// a footnote that leaves nothing are dropped); hidden text (\v) is kept as
+// text that carries HiddenText; a double underline reads as strike-out (our
+// jump hotspot); \keepn paragraphs carry KeepWithNext.
+struct HelpReading {
+    // The text to stand in the topic for a footnote (may be empty).
+    std::function<QString(QChar mark, const QString& text)> footnote;
+    // The document for the text after a \page; null continues in the same one.
+    std::function<QTextDocument*()> page;
+};
+inline constexpr int HiddenText = QTextFormat::UserProperty + 0x5153;   // character property
+inline constexpr int KeepWithNext = QTextFormat::UserProperty + 0x5154; // block property
+
+// Reads a topic file into `first` and the documents that `help.page` gives.
+void readHelp(QByteArrayView data, QTextDocument* first, const HelpReading& help);
 
 } // namespace rtf

@@ -182,6 +182,7 @@ public:
     // WinHelp build.
     void Compile();
     void ShowBtn1Click();
+    void ImportWinHelpProject();
     QAction *CompileAct, *ShowHelpAct, *ExportRtfAct, *ImportRtfAct;
 
     // Project settings and help windows.

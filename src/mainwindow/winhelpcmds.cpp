@@ -9,6 +9,7 @@
 #include "platform/process.h"
 #include "platform/prompter.h"
 #include "winhelp/helpproject.h"
+#include "winhelp/import.h"
 #include "winhelp/ui/errorlog.h"
 #include "winhelp/winhelpbuild.h"
 
@@ -31,8 +32,50 @@ void TMainForm::createWinHelpCommands()
     connect(ShowHelpAct, &QAction::triggered, this, &TMainForm::ShowBtn1Click);
     ExportRtfAct = makePlaceholder(this, "ExportRtfAct", "&Export RTF + HPJ...",
                                    "Export Rich Text and Help Project files");
-    ImportRtfAct = makePlaceholder(this, "ImportRtfAct", "Import RTF", "");
-    ImportRtfAct->setVisible(false);
+    ImportRtfAct = makeAction(this, "ImportRtfAct", "Import WinHelp Project...",
+                              "Read a WinHelp project and its RTF files into a new project");
+    connect(ImportRtfAct, &QAction::triggered, this, &TMainForm::ImportWinHelpProject);
+}
+
+void TMainForm::ImportWinHelpProject()
+{
+    StoreEditorText();
+    if (!ConfirmSave())
+        return;
+    Prompter::FileDialog dialog;
+    dialog.title = QStringLiteral("Import WinHelp Project");
+    dialog.filter = QStringLiteral("Help Projects|*.hpj");
+    dialog.initialDir = m_dialogDir;
+    dialog.mustExist = true;
+    const auto path = m_prompter.openFile(dialog);
+    if (!path)
+        return;
+    m_dialogDir = QFileInfo(*path).absolutePath();
+    TProjectData imported;
+    const HelpImportResult result = [&] {
+        BusyCursor busy;
+        ErrorBox->Clear();
+        ErrorBox->AddLogLine(ansi::encode(QFileInfo(*path).fileName()));
+        return importHelpProject(*path, imported, *ErrorBox);
+    }();
+    if (!result.ok) {
+        reportError(result.error);
+        return;
+    }
+    grid->closeCellEditor();
+    Doc.ClearDocument();
+    static_cast<TProjectData&>(Doc) = std::move(imported);
+    Doc.SetFileName(TProjectDocument::Untitled);
+    if (Doc.Topics.Count() > 0) {
+        FillTopicGrid(true);
+    } else {
+        FillTopicGrid(false);
+        fillEmptyEditor();
+    }
+    focusEditorOrProperties();
+    // Kept nowhere yet: closing asks to save it.
+    Doc.SetModified(true);
+    ErrorBox->show();
 }
 
 void TMainForm::Compile()

@@ -22,6 +22,7 @@ private Q_SLOTS:
     void compileRunsTheCompiler();
     void compileStartConditions();
     void showHelpFileBeeps();
+    void importOpensTheNewProject();
 
 private:
     std::unique_ptr<TempSettings> m_settings;
@@ -137,6 +138,37 @@ void TestWinHelpCommands::showHelpFileBeeps()
     m_prompter->expectBeep();
     m_form->ShowHelpAct->trigger();
     QVERIFY(m_form->StatusPanel[2]->text().startsWith(QStringLiteral("No help file to show: ")));
+}
+
+// File menu import: asks to save the changed project, reads the chosen help
+// project into a new unsaved project, its log in the error log window.
+void TestWinHelpCommands::importOpensTheNewProject()
+{
+    QDir dir(m_dir->path());
+    QFile hpj(dir.filePath(QStringLiteral("h.hpj")));
+    QVERIFY(hpj.open(QIODevice::WriteOnly));
+    hpj.write("[OPTIONS]\r\nTITLE=Imported\r\nLCID=0x409\r\n[FILES]\r\nh.rtf\r\n");
+    hpj.close();
+    QFile rtf(dir.filePath(QStringLiteral("h.rtf")));
+    QVERIFY(rtf.open(QIODevice::WriteOnly));
+    rtf.write("{\\rtf1#{\\footnote intro}${\\footnote Intro}Hello\\par\\page"
+              "#{\\footnote more}${\\footnote More}Again\\par}");
+    rtf.close();
+    m_form->FormShow({});
+    m_form->Doc.SetModified(true);
+    QAction* import = m_form->findChild<QAction*>(QStringLiteral("ImportRtfAct"));
+    QVERIFY(import && import->isVisible() && import->isEnabled());
+    QCOMPARE(import->text(), QStringLiteral("Import WinHelp Project..."));
+    m_prompter->answerMessage(Prompter::No).answerOpenFile(hpj.fileName());
+    import->trigger();
+    QCOMPARE(m_form->Doc.Topics.Count(), 2);
+    QCOMPARE(m_form->Doc.Topics.Get(1)->Title.bytes(), QByteArray("More"));
+    QCOMPARE(m_form->Doc.HelpTitle.bytes(), QByteArray("Imported"));
+    QCOMPARE(m_form->Doc.FileName, TProjectDocument::Untitled);
+    QVERIFY(m_form->Doc.isModified());
+    QVERIFY(m_form->ErrorBox->isVisible());
+    QVERIFY(m_form->ErrorBox->lines().contains(
+        QStringLiteral("    Not imported: [OPTIONS] LCID=0x409")));
 }
 
 QTEST_MAIN(TestWinHelpCommands)

@@ -1,0 +1,626 @@
+#include "winhelp/import.h"
+
+#include "document/markup.h"
+#include "editing/rtfreader.h"
+#include "editing/rtfwriter.h"
+#include "platform/ansicodec.h"
+#include "winhelp/helpproject.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+// A link read from hidden text, resolved once every topic is known.
+struct PendingLink {
+    QString mark; // "", "*" or "%"
+    QString target;
+    QString window;
+};
+
+// Stands for a link in the text until the topics are known: a character
+// the writer always escapes, so the stand-in is easy to find in the RTF.
+constexpr char16_t kLinkMark = 0x01;
+constexpr char kLinkMarkRtf[] = "\\'01";
+
+bool isWordChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// The text as the editor's writer writes plain characters.
+QByteArray rtfEscape(const QString& text)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    QByteArray out;
+    for (const char ch : ansi::encode(text)) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b == '\\' || b == '{' || b == '}') {
+            out += '\\';
+            out += char(b);
+        } else if (b < 0x20 || b > 0x7F) {
+            out += "\\'";
+            out += hex[b >> 4];
+            out += hex[b & 15];
+        } else {
+            out += char(b);
+        }
+    }
+    return out;
+}
+
+qint64 parseNumber(QByteArrayView text, bool* ok)
+{
+    const QByteArray t = text.trimmed().toByteArray();
+    if (t.startsWith("0x") || t.startsWith("0X"))
+        return t.mid(2).toLongLong(ok, 16);
+    return t.toLongLong(ok, 10);
+}
+
+class Importer
+{
+public:
+    Importer(TProjectData& project, LogSink& log)
+        : m_project(project), m_log(log), m_first(project.Topics.Count())
+    {
+    }
+
+    bool readTopicFile(const QString& path);
+    // IDs from the map (lower-case context string -> number), then by the
+    // add-topic rule; then the links.
+    void finish(const QHash<QByteArray, qint32>& map);
+
+private:
+    struct Current {
+        std::unique_ptr<TTopic> topic;
+        bool hasContext = false;
+        bool hasTitle = false;
+        bool anyFootnote = false;
+        QByteArrayList keywords;
+        QByteArrayList akeywords;
+    };
+
+    void startTopic();
+    void finishTopic(QTextDocument& doc);
+    QString footnote(QChar mark, const QString& text);
+    void convertHidden(QTextDocument& doc);
+    void markRegion(QTextDocument& doc);
+    QByteArray linkMarker(const PendingLink& link) const;
+    QString where() const;
+
+    TProjectData& m_project;
+    LogSink& m_log;
+    int m_first; // the first topic of this import
+    Current m_current;
+    QString m_file;
+    int m_topicInFile = 0;
+    std::vector<PendingLink> m_links;
+    std::vector<bool> m_hasLinks;       // per imported topic
+    QHash<QByteArray, int> m_byContext; // lower-case context string -> position
+};
+
+QString Importer::where() const
+{
+    return QStringLiteral("%1, topic %2").arg(QFileInfo(m_file).fileName()).arg(m_topicInFile);
+}
+
+void Importer::startTopic()
+{
+    m_current = Current{};
+    m_current.topic = std::make_unique<TTopic>();
+    m_current.topic->Title = "";
+    ++m_topicInFile;
+}
+
+QString Importer::footnote(QChar mark, const QString& text)
+{
+    Current& c = m_current;
+    TTopic& t = *c.topic;
+    const QByteArray value = ansi::encode(text);
+    c.anyFootnote = true;
+    auto once = [&](ShortText& field, const char* what) {
+        if (!field.isEmpty() && !(field == value))
+            m_log.AddLogLine(ansi::encode(
+                QStringLiteral("    Second %1 footnote \"%2\" replaces \"%3\" (%4)")
+                    .arg(QLatin1String(what), text, ansi::decode(field.bytes()), where())));
+        field = value;
+    };
+    switch (mark.unicode()) {
+    case u'#':
+        if (!c.hasContext) {
+            c.hasContext = true;
+            t.ContextString = value;
+            return {};
+        }
+        return markup::anchorMarker(text); // a place inside the topic
+    case u'$':
+        c.hasTitle = true;
+        once(t.Title, "title");
+        return {};
+    case u'K':
+        c.keywords << value;
+        return {};
+    case u'A':
+        c.akeywords << value;
+        return {};
+    case u'+':
+        once(t.BrowseSeq, "browse sequence");
+        return {};
+    case u'*':
+        once(t.BuildTag, "build tag");
+        return {};
+    case u'>':
+        once(t.Window, "window");
+        return {};
+    case u'!':
+        t.EntryMacro = t.EntryMacro.isEmpty() ? value : t.EntryMacro.bytes() + ';' + value;
+        return {};
+    default:
+        break;
+    }
+    // No property holds it: it stays in the text, where the author sees it.
+    const QString kept =
+        (mark.isNull() ? QString() : QString(mark)) + QLatin1Char('{') + text + QLatin1Char('}');
+    m_log.AddLogLine(ansi::encode(
+        QStringLiteral("    Footnote not imported, kept as text: %1 (%2)").arg(kept, where())));
+    return kept;
+}
+
+void Importer::convertHidden(QTextDocument& doc)
+{
+    struct Range {
+        int start, end;
+        QTextCharFormat format;
+    };
+    std::vector<Range> ranges;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (!f.charFormat().boolProperty(rtf::HiddenText))
+                continue;
+            if (!ranges.empty() && ranges.back().end == f.position())
+                ranges.back().end = f.position() + f.length();
+            else
+                ranges.push_back({f.position(), f.position() + f.length(), f.charFormat()});
+        }
+    }
+    QTextCursor c(&doc);
+    c.beginEditBlock();
+    for (auto r = ranges.rbegin(); r != ranges.rend(); ++r) {
+        c.setPosition(r->start);
+        c.setPosition(r->end, QTextCursor::KeepAnchor);
+        QString hidden = c.selectedText();
+        hidden.replace(QChar::ParagraphSeparator, QLatin1Char(' '));
+        QTextCharFormat format = r->format;
+        format.clearProperty(rtf::HiddenText);
+        format.setFontUnderline(false);
+        format.setFontStrikeOut(false);
+        if (hidden.trimmed().isEmpty()) {
+            c.removeSelectedText();
+            continue;
+        }
+        PendingLink link;
+        QStringView rest(hidden);
+        if (rest.startsWith(u'%') || rest.startsWith(u'*')) {
+            link.mark = rest.first(1).toString();
+            rest = rest.sliced(1);
+        }
+        const qsizetype gt = rest.indexOf(u'>');
+        link.target = (gt < 0 ? rest : rest.first(gt)).toString();
+        if (gt >= 0)
+            link.window = rest.sliced(gt + 1).toString();
+        const bool windowOk = std::all_of(link.window.cbegin(), link.window.cend(), [](QChar ch) {
+            return ch.unicode() < 128 && isWordChar(char(ch.unicode()));
+        });
+        if (link.target.contains(u']') || link.target.contains(u'[') || !windowOk)
+            m_log.AddLogLine(ansi::encode(
+                QStringLiteral("    Link \"%1\" cannot be written as a link marker; it is kept "
+                               "as typed (%2)")
+                    .arg(hidden, where())));
+        c.insertText(QChar(kLinkMark) + QString::number(m_links.size()) + QChar(kLinkMark), format);
+        m_links.push_back(std::move(link));
+        m_hasLinks.back() = true;
+    }
+    c.endEditBlock();
+}
+
+void Importer::markRegion(QTextDocument& doc)
+{
+    QTextBlock last;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (!b.blockFormat().boolProperty(rtf::KeepWithNext))
+            break;
+        last = b;
+    }
+    if (!last.isValid())
+        return;
+    QTextCursor c(last);
+    c.movePosition(QTextCursor::EndOfBlock);
+    c.insertText(QString::fromLatin1(markup::EndStatic));
+}
+
+void Importer::finishTopic(QTextDocument& doc)
+{
+    Current& cur = m_current;
+    if (!cur.anyFootnote && doc.toPlainText().trimmed().isEmpty())
+        return; // what stands before the first topic or after the last \page
+    TTopic& t = *cur.topic;
+    t.Keywords = cur.keywords.join(';');
+    t.AKeywords = cur.akeywords.join(';');
+    if (!cur.hasTitle)
+        m_log.AddLogLine(
+            ansi::encode(QStringLiteral("    Topic has no title footnote (%1)").arg(where())));
+    m_hasLinks.push_back(false);
+    convertHidden(doc);
+    markRegion(doc);
+    t.Text = rtf::write(doc);
+    if (!cur.hasContext)
+        t.ContextString = ""; // given its default form with the ID
+    m_project.Topics.Add(std::move(cur.topic));
+}
+
+bool Importer::readTopicFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray data = file.readAll();
+    m_file = path;
+    m_topicInFile = 0;
+    auto doc = std::make_unique<QTextDocument>();
+    startTopic();
+    rtf::HelpReading help;
+    help.footnote = [this](QChar mark, const QString& text) { return footnote(mark, text); };
+    help.page = [&]() {
+        finishTopic(*doc);
+        startTopic();
+        doc = std::make_unique<QTextDocument>();
+        return doc.get();
+    };
+    rtf::readHelp(data, doc.get(), help);
+    finishTopic(*doc);
+    return true;
+}
+
+QByteArray Importer::linkMarker(const PendingLink& link) const
+{
+    markup::Link m;
+    m.mark = link.mark;
+    m.target = link.target;
+    m.window = link.window;
+    if (!link.target.contains(QLatin1Char(markup::FileSeparator)) &&
+        !link.target.startsWith(QLatin1Char(markup::MacroPrefix))) {
+        const int pos = m_byContext.value(ansi::encode(link.target).toLower(), -1);
+        if (pos >= 0) {
+            const qint32 id = m_project.Topics.Get(pos)->Number;
+            // Only when the ID leads back to this very topic.
+            if (m_project.Topics.FindTopicByNumber(id) == pos) {
+                m.topicLink = true;
+                m.target = QString::number(id);
+            }
+        }
+    }
+    return rtfEscape(markup::linkMarker(m));
+}
+
+void Importer::finish(const QHash<QByteArray, qint32>& map)
+{
+    TTopicList& topics = m_project.Topics;
+    const int count = topics.Count();
+    std::vector<bool> numbered(size_t(count), false);
+    for (int i = m_first; i < count; ++i) {
+        TTopic* t = topics.Get(i);
+        const auto it = map.constFind(t->ContextString.bytes().toLower());
+        if (!t->ContextString.isEmpty() && it != map.cend()) {
+            t->Number = *it;
+            numbered[size_t(i)] = true;
+        }
+    }
+    for (int i = m_first; i < count; ++i) {
+        TTopic* t = topics.Get(i);
+        if (!numbered[size_t(i)])
+            t->Number = candidateTopicId(topics, 0, 10);
+        if (t->ContextString.isEmpty())
+            t->ContextString = defaultContextString(t->Number);
+    }
+    for (int i = 0; i < count; ++i)
+        m_byContext.insert(topics.Get(i)->ContextString.bytes().toLower(), i);
+    for (int i = m_first; i < count; ++i) {
+        if (!m_hasLinks[size_t(i - m_first)])
+            continue;
+        TTopic* t = topics.Get(i);
+        const QByteArray& in = t->Text;
+        QByteArray out;
+        out.reserve(in.size() + 64);
+        qsizetype from = 0;
+        const QByteArrayView mark(kLinkMarkRtf);
+        for (;;) {
+            const qsizetype a = in.indexOf(mark, from);
+            const qsizetype b = a < 0 ? -1 : in.indexOf(mark, a + mark.size());
+            if (b < 0) {
+                out += QByteArrayView(in).sliced(from);
+                break;
+            }
+            out += QByteArrayView(in).sliced(from, a - from);
+            bool ok = false;
+            const qsizetype n = in.mid(a + mark.size(), b - a - mark.size()).toLongLong(&ok);
+            if (ok && n >= 0 && size_t(n) < m_links.size()) {
+                // A control word just before needs its delimiting blank.
+                qsizetype k = a;
+                while (k > 0 && (isWordChar(in[k - 1]) || in[k - 1] == '-'))
+                    --k;
+                qsizetype slashes = 0;
+                while (k - slashes > 0 && in[k - slashes - 1] == '\\')
+                    ++slashes;
+                if (k < a && (slashes % 2) == 1 && !(in[k] >= '0' && in[k] <= '9'))
+                    out += ' ';
+                out += linkMarker(m_links[size_t(n)]);
+            }
+            from = b + mark.size();
+        }
+        t->Text = out;
+    }
+}
+
+// ------------------------------------------------------- help project file
+
+QByteArrayList topLevelFields(QByteArrayView text)
+{
+    QByteArrayList fields;
+    QByteArray field;
+    int depth = 0;
+    bool quoted = false;
+    for (const char c : text) {
+        if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && c == '(')
+            ++depth;
+        else if (!quoted && c == ')')
+            depth = std::max(0, depth - 1);
+        if (c == ',' && depth == 0 && !quoted) {
+            fields << field.trimmed();
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    fields << field.trimmed();
+    return fields;
+}
+
+// A colour of a window line: "(r N)" holds the value, "(R,G,B)" the parts.
+QByteArray colourValue(QByteArray field)
+{
+    if (field.startsWith('(') && field.endsWith(')'))
+        field = field.mid(1, field.size() - 2).trimmed();
+    bool ok = false;
+    if (field.startsWith('r') || field.startsWith('R')) {
+        const qint64 v = parseNumber(field.mid(1), &ok);
+        if (ok && v >= 0 && v <= 0xFFFFFF)
+            return QByteArray::number(v);
+    }
+    const QByteArrayList parts = field.split(',');
+    if (parts.size() == 3) {
+        qint64 v = 0;
+        for (int i = 0; i < 3; ++i) {
+            const qint64 p = parseNumber(parts[i], &ok);
+            if (!ok || p < 0 || p > 255)
+                return "16777215";
+            v |= p << (8 * i);
+        }
+        return QByteArray::number(v);
+    }
+    return "16777215";
+}
+
+// A window line of a help project in the form the project keeps; empty when
+// the line is not a window definition.
+QByteArray windowDefinition(const QByteArray& line)
+{
+    const qsizetype eq = line.indexOf('=');
+    if (eq <= 0)
+        return {};
+    const QByteArray name = line.left(eq).trimmed();
+    const QByteArrayList f = topLevelFields(QByteArrayView(line).sliced(eq + 1));
+    QByteArray caption = f.value(0);
+    if (caption.startsWith('"'))
+        caption = caption.mid(1);
+    if (caption.endsWith('"'))
+        caption.chop(1);
+    QByteArray position = "(-1,-1,-1,-1)";
+    QByteArray pos = f.value(1);
+    if (pos.startsWith('(') && pos.endsWith(')')) {
+        const QByteArrayList p = pos.mid(1, pos.size() - 2).split(',');
+        bool all = p.size() == 4;
+        for (const QByteArray& v : p) {
+            bool ok = false;
+            parseNumber(v, &ok);
+            all = all && ok;
+        }
+        if (all) {
+            QByteArrayList clean;
+            for (const QByteArray& v : p) {
+                bool ok = false;
+                clean << QByteArray::number(parseNumber(v, &ok));
+            }
+            position = '(' + clean.join(',') + ')';
+        }
+    }
+    bool ok = false;
+    qint64 buttons = parseNumber(f.value(2), &ok);
+    if (!ok || buttons < 0)
+        buttons = 0;
+    QByteArray top = f.value(5);
+    if (top.startsWith('f') || top.startsWith('F'))
+        top = top.mid(1);
+    const qint64 flags = parseNumber(top, &ok);
+    const bool onTop = ok && (flags & 1);
+    return name + "=\"" + caption + "\"," + position + ',' + QByteArray::number(buttons) + ",(r" +
+           colourValue(f.value(3)) + "),(r" + colourValue(f.value(4)) + ")," + (onTop ? '1' : '0');
+}
+
+// A file named in a help project: relative to its folder, "\" or "/",
+// letter case as the file system has it.
+QString resolveFile(const QDir& folder, QByteArray name)
+{
+    name = name.trimmed();
+    if (name.startsWith('"') && name.endsWith('"') && name.size() >= 2)
+        name = name.mid(1, name.size() - 2);
+    QString path = ansi::decode(name);
+#ifndef Q_OS_WIN
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+#endif
+    const QString full = folder.absoluteFilePath(path);
+    if (QFileInfo::exists(full))
+        return full;
+    const QFileInfo info(full);
+    const QDir dir = info.absoluteDir();
+    for (const QString& entry : dir.entryList(QDir::Files)) {
+        if (entry.compare(info.fileName(), Qt::CaseInsensitive) == 0)
+            return dir.absoluteFilePath(entry);
+    }
+    return full;
+}
+
+bool isFlagOff(const QByteArray& value)
+{
+    const QByteArray v = value.trimmed().toUpper();
+    return v.isEmpty() || v == "0" || v == "NO" || v == "FALSE" || v == "OFF";
+}
+
+} // namespace
+
+bool importTopicFile(const QString& rtfPath, TProjectData& project, LogSink& log)
+{
+    Importer importer(project, log);
+    if (!importer.readTopicFile(rtfPath))
+        return false;
+    importer.finish({});
+    return true;
+}
+
+HelpImportResult importHelpProject(const QString& hpjPath, TProjectData& project, LogSink& log,
+                                   const QString& projectFolder)
+{
+    HelpImportResult result;
+    QFile file(hpjPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = QStringLiteral("cannot read %1: %2")
+                           .arg(QDir::toNativeSeparators(hpjPath), file.errorString());
+        return result;
+    }
+    const QByteArray data = file.readAll();
+    const QDir folder = QFileInfo(hpjPath).absoluteDir();
+    auto note = [&](const QString& text) { log.AddLogLine(ansi::encode(text)); };
+    auto notImported = [&](const QByteArray& section, const QByteArray& line) {
+        log.AddLogLine("    Not imported: [" + section + "] " + line);
+    };
+
+    QByteArray section;
+    QByteArrayList files;
+    QHash<QByteArray, qint32> map;
+    for (QByteArray line : data.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(';'))
+            continue;
+        if (line.startsWith('[') && line.endsWith(']')) {
+            section = line.mid(1, line.size() - 2).trimmed().toUpper();
+            continue;
+        }
+        if (section == "OPTIONS") {
+            const qsizetype eq = line.indexOf('=');
+            const QByteArray key = (eq < 0 ? line : line.left(eq)).trimmed().toUpper();
+            const QByteArray value = eq < 0 ? QByteArray() : line.mid(eq + 1).trimmed();
+            if (key == "TITLE")
+                project.HelpTitle = value;
+            else if (key == "CONTENTS")
+                project.DefaultTopic = value;
+            else if (key == "COPYRIGHT")
+                project.Copyright = value;
+            else if (key == "CITATION")
+                project.Citation = value;
+            else if (key == "HLP")
+                project.HelpFile = value;
+            else if (key == "CNT")
+                project.ContentsFile = value;
+            else if (key == "COMPRESS")
+                project.Compress = !isFlagOff(value);
+            else if (key == "BMROOT") {
+                for (const QByteArray& root : value.split(',')) {
+                    const QByteArray r = root.trimmed();
+                    if (r.isEmpty() ||
+                        (!projectFolder.isEmpty() && ansi::decode(r) == projectFolder))
+                        continue; // every build names the project's folder first
+                    project.BitmapRoots << r;
+                }
+            } else if (key == "BUILD" &&
+                       std::all_of(value.cbegin(), value.cend(),
+                                   [](char c) { return isWordChar(c) || c == '_'; }) &&
+                       !value.isEmpty())
+                project.IncludeTag = value;
+            else if (key == "ERRORLOG" || key == "REPORT")
+                ; // the build writes its own
+            else
+                notImported(section, line);
+        } else if (section == "FILES") {
+            files << line;
+        } else if (section == "WINDOWS") {
+            const QByteArray def = windowDefinition(line);
+            if (def.isEmpty())
+                notImported(section, line);
+            else
+                project.WindowDefs << def;
+        } else if (section == "CONFIG") {
+            project.ConfigMacros << line;
+        } else if (section == "MAP") {
+            QByteArray l = line;
+            if (l.startsWith("#define"))
+                l = l.mid(7).trimmed();
+            else if (l.startsWith('#')) {
+                notImported(section, line);
+                continue;
+            }
+            const qsizetype sep = l.indexOf('=') >= 0 ? l.indexOf('=') : l.indexOf(' ');
+            const qsizetype tab = l.indexOf('\t');
+            const qsizetype at = sep < 0 || (tab >= 0 && tab < sep) ? tab : sep;
+            bool ok = false;
+            const qint64 n = at < 0 ? 0 : parseNumber(l.mid(at + 1), &ok);
+            if (!ok || n < INT_MIN || n > INT_MAX) {
+                notImported(section, line);
+                continue;
+            }
+            const QByteArray context = l.left(at).trimmed().toLower();
+            if (!map.contains(context))
+                map.insert(context, qint32(n));
+        } else if (section == "BUILDTAGS") {
+            ; // the tags the topics use; the project takes them from the topics
+        } else if (section == "INCLUDE") {
+            project.IncludeTag = line;
+        } else if (section == "EXCLUDE") {
+            project.ExcludeTag = line;
+        } else {
+            notImported(section, line);
+        }
+    }
+
+    Importer importer(project, log);
+    for (const QByteArray& name : files) {
+        const QString path = resolveFile(folder, name);
+        if (!importer.readTopicFile(path))
+            note(QStringLiteral("    Error - cannot read topic file %1")
+                     .arg(QDir::toNativeSeparators(path)));
+    }
+    importer.finish(map);
+    result.ok = true;
+    return result;
+}
