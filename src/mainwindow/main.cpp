@@ -54,6 +54,7 @@ TMainForm::TMainForm(SettingsStore& settings, Prompter& prompter, QWidget* paren
     createCheckCommands();
     createHtmlCommands();
     createContentsCommands();
+    createHelpCommands();
     createMenus();
     createToolbars();
 

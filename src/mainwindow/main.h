@@ -211,6 +211,12 @@ public:
     // Preferences.
     void Options2Click();
 
+    // The program's own help: Help Topics opens its contents, F1 the topic of
+    // the window in front (the nearest HelpContextProperty up its parents).
+    void Contents1Click();
+    void ShowProgramHelp(int context); // 0: the contents
+    QString HelpProgramFolder;         // where the help is looked for; a seam for tests
+
     // Opens a file or a URL the way the desktop does (a seam for tests).
     std::function<bool(const QString& program, const QStringList& arguments)> ShellOpen;
 
@@ -227,6 +233,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     QMenu* createPopupMenu() override;
 
 private:
@@ -259,6 +266,7 @@ private:
     void createCheckCommands();
     void createHtmlCommands();
     void createContentsCommands();
+    void createHelpCommands();
     void rebuildTools();
     bool chooseExportFolder(const QString& startFolder);
     bool exportHtml();

@@ -1,5 +1,6 @@
 #include "footbox.h"
 
+#include "controls/fields.h"
 #include "document/topic.h"
 #include "document/topicfields.h"
 #include "platform/ansicodec.h"
@@ -26,6 +27,7 @@ const char* const kLimit = "quillory_limit";
 TFootBox::TFootBox(Prompter& prompter, QWidget* parent) : QDialog(parent), m_prompter(prompter)
 {
     setWindowTitle(QStringLiteral("Topic Properties"));
+    setProperty(HelpContextProperty, 100);
     auto edit = [this](int limit) {
         auto* e = new QLineEdit(this);
         e->setProperty(kLimit, limit);
