@@ -4,6 +4,7 @@
 #include "contents/ui/indexdlg.h"
 #include "contents/ui/linkdlg.h"
 #include "contents/ui/tabs.h"
+#include "controls/fields.h"
 #include "controls/rowdrag.h"
 #include "mainwindow/mainsettings.h"
 #include "platform/ansicodec.h"
@@ -158,6 +159,7 @@ bool isHeading(const TContentsEntry& e)
 TContentsBox::TContentsBox(SettingsStore& settings, Prompter& prompter, QWidget* parent)
     : QDialog(parent), m_settings(settings), m_prompter(prompter)
 {
+    setProperty(HelpContextProperty, 260);
     setSizeGripEnabled(true);
     setMinimumSize(318, 202);
 

@@ -45,6 +45,7 @@ QDialogButtonBox* okCancel(QDialog* dialog)
 
 TImageBox::TImageBox(Prompter& prompter, QWidget* parent) : QDialog(parent), m_prompter(prompter)
 {
+    setProperty(HelpContextProperty, 220);
     setWindowTitle(QStringLiteral("Image"));
     image = new QLineEdit(this);
     BitBtn1 = browseButton(this);
@@ -127,6 +128,7 @@ QString TImageBox::markup() const
 
 TButtonBox::TButtonBox(QWidget* parent) : QDialog(parent)
 {
+    setProperty(HelpContextProperty, 230);
     setWindowTitle(QStringLiteral("Button"));
     cap = new QLineEdit(this);
     macro = new QPlainTextEdit(this);

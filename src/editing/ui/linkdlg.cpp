@@ -19,6 +19,7 @@
 
 TLinkBox::TLinkBox(Prompter& prompter, QWidget* parent) : QDialog(parent), m_prompter(prompter)
 {
+    setProperty(HelpContextProperty, 200);
     setWindowTitle(QStringLiteral("Special Link"));
     appear = new QComboBox(this);
     appear->addItems({QStringLiteral("Default green + underline"), QStringLiteral("Underline only"),

@@ -1,5 +1,7 @@
 #include "searchbox.h"
 
+#include "controls/fields.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -23,6 +25,7 @@ template <typename W> W* named(QWidget* parent, const char* name, const char* ca
 
 Tsearchbox::Tsearchbox(QWidget* parent) : QDialog(parent)
 {
+    setProperty(HelpContextProperty, 240);
     setWindowTitle(QStringLiteral("Search"));
     setModal(false);
     find = new QLineEdit(this);

@@ -1,5 +1,7 @@
 #include "spellbox.h"
 
+#include "controls/fields.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -11,6 +13,7 @@
 
 TSpellBox::TSpellBox(QWidget* parent) : QDialog(parent)
 {
+    setProperty(HelpContextProperty, 270);
     setWindowTitle(QStringLiteral("Spell Check"));
     Language = new QComboBox(this);
     Context = new QLabel(this);

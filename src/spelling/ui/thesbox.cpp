@@ -1,5 +1,6 @@
 #include "thesbox.h"
 
+#include "controls/fields.h"
 #include "spelling/thesaurus.h"
 
 #include <QGridLayout>
@@ -24,6 +25,7 @@ QString withoutNote(const QString& synonym)
 
 TThesBox::TThesBox(TThesaurus& thesaurus, QWidget* parent) : QDialog(parent), m_thesaurus(thesaurus)
 {
+    setProperty(HelpContextProperty, 270);
     setWindowTitle(QStringLiteral("Thesaurus"));
     LookedUp = new QLineEdit(this);
     Meanings = new QListWidget(this);

@@ -1,5 +1,6 @@
 #include "errorlog.h"
 
+#include "controls/fields.h"
 #include "platform/ansicodec.h"
 
 #include <QFontDatabase>
@@ -11,6 +12,7 @@ TErrorBox::TErrorBox(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
+    setProperty(HelpContextProperty, 250);
     setWindowTitle(QStringLiteral("Error Log"));
     resize(435, 210);
     Memo = new QPlainTextEdit(this);
