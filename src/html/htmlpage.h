@@ -60,21 +60,32 @@ public:
     bool AutoConvertImage(QByteArrayView name);
 
 private:
+    class PageEditor;
+    template <typename Handler>
+    static QByteArray translateAll(const QByteArray& page, QByteArrayView pattern, Handler handle);
     QByteArray translate(QByteArray page, int position);
-    qsizetype topicLink(QByteArray& page, qsizetype at);
-    qsizetype generalLink(QByteArray& page, qsizetype at, int position);
-    qsizetype anchor(QByteArray& page, qsizetype at);
-    qsizetype image(QByteArray& page, qsizetype at, int position);
-    qsizetype button(QByteArray& page, qsizetype at, int position);
-    qsizetype multimedia(QByteArray& page, qsizetype at, int position);
+    qsizetype topicLink(PageEditor& page, qsizetype at);
+    qsizetype generalLink(PageEditor& page, qsizetype at, int position);
+    qsizetype anchor(PageEditor& page, qsizetype at);
+    qsizetype image(PageEditor& page, qsizetype at, int position);
+    qsizetype button(PageEditor& page, qsizetype at, int position);
+    qsizetype multimedia(PageEditor& page, qsizetype at, int position);
     QByteArray resolveMacro(QByteArrayView target);
-    bool existsInExport(QByteArrayView name) const;
-    void buildIndex();
+    int topicByContext(QByteArrayView context);
+    int topicByAnchor(const QByteArray& name);
+    bool existsInExport(QByteArrayView name);
+    bool converterExists();
 
     const TProjectData& m_project;
     HtmlPageSettings m_settings;
     LogSink& m_log;
-    bool m_indexed = false;
-    QHash<QByteArray, int> m_contexts; // context string -> first topic position
-    QHash<QByteArray, int> m_anchors;  // anchor name -> first topic position
+    // Lookups made once per writer, on first need, from the topics as they
+    // are then; each keeps the first topic in list order.
+    std::optional<QHash<QByteArray, int>> m_contexts; // context string -> position
+    std::optional<QHash<QByteArray, int>> m_anchors;  // anchor name -> position
+    QHash<QByteArray, int> m_bracketAnchors;          // the same for names holding "]"
+    // Files of the export folder that the export itself does not write, as
+    // found; the converter's PNG files are noted when it runs.
+    QHash<QByteArray, bool> m_exists;
+    std::optional<bool> m_converterExists;
 };
