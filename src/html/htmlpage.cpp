@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <bit>
 #include <cstring>
 
 namespace
@@ -28,6 +29,8 @@ bool isDigit(char c)
 // macros are read as the author typed them ("intro>main", "JI(a.hlp>w, x)").
 QByteArray markupText(QByteArray text)
 {
+    if (!text.contains('&'))
+        return text;
     return text.replace("&gt;", ">").replace("&lt;", "<");
 }
 
@@ -81,6 +84,31 @@ qsizetype findText(QByteArrayView text, QByteArrayView pattern, qsizetype from)
         ++p;
     }
     return -1;
+}
+
+// The first `c` at or after `p`, or `end`. Tags stand a few characters
+// apart in a page: eight bytes are tested at a time, without a library call
+// for each.
+const char* nextByte(const char* p, const char* end, char c)
+{
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    const quint64 pattern = ones * uchar(c);
+    for (; end - p >= 8; p += 8) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        const quint64 x = word ^ pattern;
+        // The lowest set bit marks the first zero byte of x.
+        const quint64 zero = (x - ones) & ~x & (ones * 0x80);
+        if (zero != 0) {
+            if constexpr (std::endian::native == std::endian::little)
+                return p + (std::countr_zero(zero) >> 3);
+            else
+                return p + (std::countl_zero(zero) >> 3);
+        }
+    }
+    while (p < end && *p != c)
+        ++p;
+    return p;
 }
 
 // Appends bytes straight into room the buffer has (or gets, doubling), not
@@ -173,11 +201,7 @@ public:
         take(v + n);
         spliceBytes(m_out, v, n, text);
         m_changed = true;
-        // A hotspot tag may begin up to seven characters before the change.
-        const qsizetype stale = std::max<qsizetype>(0, v - 7);
-        while (!m_tags.empty() && m_tags.back() >= stale)
-            m_tags.pop_back();
-        m_tagsTo = std::min(m_tagsTo, stale);
+        noteEdit(v, n, text.size());
     }
 
     // The first occurrence of the pattern at or after `from`, or -1.
@@ -301,9 +325,11 @@ private:
     {
         const qsizetype last = std::min(end, size()) - tag.size();
         const char* const text = m_out.constData();
-        for (qsizetype v = from; v <= last && v < m_out.size(); ++v)
-            if (text[v] == '<' && matches(v, tag, true))
-                return v;
+        const char* const stop = text + std::min(last + 1, m_out.size());
+        for (const char* p = nextByte(text + std::min(from, m_out.size()), stop, '<'); p < stop;
+             p = nextByte(p + 1, stop, '<'))
+            if (matches(p - text, tag, true))
+                return p - text;
         if (last < m_out.size())
             return -1;
         const qsizetype s = sourcePos(from);
@@ -316,38 +342,103 @@ private:
         return at <= last ? at : -1;
     }
 
-    // The last "<STRIKE>" or "<U>" (letter case ignored) that begins before
-    // `at`, taken off the list of tags no marker took yet; -1 if none.
-    // Every such tag before `m_tagsTo` is on the list, so a marker reads the
-    // page only from the previous marker on, not back to the page's start.
+    // What is known of the hotspot tags ("<STRIKE>" or "<U>", letter case
+    // ignored) before `m_frontier`, in page order: tags no marker took yet,
+    // and stretches not read yet. A marker reads back from itself only as far
+    // as its tag, which normally ends the text just before it: most of a
+    // page is never read for tags at all, and no text is read twice.
+    struct Span {
+        qsizetype from;
+        qsizetype to; // a stretch [from, to); a tag when `tag`
+        bool tag;
+    };
+
+    bool tagAt(qsizetype v) const
+    {
+        const char next = upperAscii((*this)[std::min(v + 1, size() - 1)]);
+        return (next == 'S' && matches(v, "<STRIKE>", true)) ||
+               (next == 'U' && matches(v, "<U>", true));
+    }
+
+    // The last tag that begins before `at`, taken off the list; -1 if none.
     qsizetype takeTagBefore(qsizetype at)
     {
         take(at);
-        // Tags stand a few characters apart in a page: a plain loop beats a
-        // library search started at each.
-        const char* const text = m_out.constData();
-        for (qsizetype v = m_tagsTo; v < at; ++v) {
-            if (text[v] != '<')
-                continue;
-            const char next = upperAscii((*this)[std::min(v + 1, size() - 1)]);
-            if ((next == 'S' && matches(v, "<STRIKE>", true)) ||
-                (next == 'U' && matches(v, "<U>", true)))
-                m_tags.push_back(v);
+        if (at < m_frontier) { // a marker that a replacement brought back
+            while (!m_spans.empty() &&
+                   (m_spans.back().tag ? m_spans.back().from >= at : m_spans.back().to > at)) {
+                if (!m_spans.back().tag && m_spans.back().from < at) {
+                    m_spans.back().to = at;
+                    break;
+                }
+                m_spans.pop_back();
+            }
+        } else if (at > m_frontier) {
+            m_spans.push_back({m_frontier, at, false});
         }
-        m_tagsTo = std::max(m_tagsTo, at);
-        if (m_tags.empty())
-            return -1;
-        const qsizetype tag = m_tags.back();
-        m_tags.pop_back();
-        return tag;
+        m_frontier = at;
+        const char* const text = m_out.constData();
+        while (!m_spans.empty()) {
+            Span& span = m_spans.back();
+            if (span.tag) {
+                const qsizetype tag = span.from;
+                m_spans.pop_back();
+                return tag;
+            }
+            for (qsizetype v = span.to - 1; v >= span.from; --v) {
+                if (text[v] == '<' && tagAt(v)) {
+                    span.to = v;
+                    if (span.from == span.to)
+                        m_spans.pop_back();
+                    return v;
+                }
+            }
+            m_spans.pop_back();
+        }
+        return -1;
+    }
+
+    // Keeps the list true after `n` characters at `v` became `length` others:
+    // a tag may now begin up to seven characters before the change, or
+    // within the new text, so that stretch is to be read again; what lies
+    // after the change moves with it.
+    void noteEdit(qsizetype v, qsizetype n, qsizetype length)
+    {
+        const qsizetype stale = std::max<qsizetype>(0, v - 7);
+        if (m_frontier <= stale)
+            return;
+        const qsizetype delta = length - n;
+        qsizetype k = m_spans.size();
+        while (k > 0 && (m_spans[k - 1].tag ? m_spans[k - 1].from : m_spans[k - 1].to - 1) >= stale)
+            --k;
+        // Few spans lie past a change: those of the marker being handled.
+        m_moved.assign(m_spans.begin() + k, m_spans.end());
+        const std::vector<Span>& moved = m_moved;
+        m_spans.resize(k);
+        if (!moved.empty() && !moved.front().tag && moved.front().from < stale)
+            m_spans.push_back({moved.front().from, stale, false});
+        const qsizetype frontier = m_frontier >= v + n ? m_frontier + delta
+                                   : m_frontier > v    ? v + length
+                                                       : m_frontier;
+        m_spans.push_back({stale, std::min(v + length, frontier), false});
+        for (const Span& span : moved) {
+            if (span.tag && span.from >= v + n)
+                m_spans.push_back({span.from + delta, 0, true});
+            else if (!span.tag && span.to > v + n)
+                m_spans.push_back({std::max(span.from, v + n) + delta, span.to + delta, false});
+        }
+        if (m_spans.back().tag == false && m_spans.back().from >= m_spans.back().to)
+            m_spans.pop_back();
+        m_frontier = frontier;
     }
 
     const QByteArray m_src;
     QByteArray m_out;
     qsizetype m_pos = 0; // start of the untouched rest in m_src
     bool m_changed = false;
-    std::vector<qsizetype> m_tags; // hotspot tags before m_tagsTo, in page order
-    qsizetype m_tagsTo = 0;
+    std::vector<Span> m_spans;
+    std::vector<Span> m_moved; // room for noteEdit
+    qsizetype m_frontier = 0;
     Found m_nextU, m_nextStrike;
     QByteArray m_scratch;
 };
@@ -608,40 +699,57 @@ qsizetype HtmlPageWriter::multimedia(PageEditor& page, qsizetype at, int positio
     return at;
 }
 
+namespace
+{
+
+std::string_view bytes(QByteArrayView text)
+{
+    return std::string_view(text.data(), size_t(text.size()));
+}
+
+template <typename Index> int lookUp(const Index& index, QByteArrayView key)
+{
+    const auto it = index.find(bytes(key));
+    return it == index.end() ? -1 : it->second;
+}
+
+} // namespace
+
 int HtmlPageWriter::topicByContext(QByteArrayView context)
 {
     if (!m_contexts) {
         m_contexts.emplace();
-        m_contexts->reserve(m_project.Topics.Count());
-        // Last topic first, so that the first of a context string stays.
-        for (int pos = m_project.Topics.Count() - 1; pos >= 0; --pos)
-            m_contexts->insert(m_project.Topics.Get(pos)->ContextString.bytes(), pos);
+        m_contexts->reserve(size_t(m_project.Topics.Count()));
+        // The first topic of a context string is the one kept.
+        for (int pos = 0; pos < m_project.Topics.Count(); ++pos)
+            m_contexts->try_emplace(
+                std::string(bytes(m_project.Topics.Get(pos)->ContextString.bytes())), pos);
     }
-    return m_contexts->value(context.toByteArray(), -1);
+    return lookUp(*m_contexts, context);
 }
 
-int HtmlPageWriter::topicByAnchor(const QByteArray& name)
+int HtmlPageWriter::topicByAnchor(QByteArrayView name)
 {
     if (name.contains(']')) {
         // No anchor of the index holds a "]": such a name is looked for in
         // the texts, once.
-        if (const auto it = m_bracketAnchors.constFind(name); it != m_bracketAnchors.cend())
-            return *it;
-        const QByteArray marker = "[#=" + name + "]";
+        if (const auto it = m_bracketAnchors.find(bytes(name)); it != m_bracketAnchors.end())
+            return it->second;
+        const QByteArray marker = "[#=" + name.toByteArray() + "]";
         int found = -1;
         for (int pos = 0; pos < m_project.Topics.Count() && found < 0; ++pos)
             if (m_project.Topics.Get(pos)->Text.contains(marker))
                 found = pos;
-        m_bracketAnchors.insert(name, found);
+        m_bracketAnchors.try_emplace(std::string(bytes(name)), found);
         return found;
     }
     if (!m_anchors) {
         m_anchors.emplace();
-        for (int pos = m_project.Topics.Count() - 1; pos >= 0; --pos) {
+        for (int pos = 0; pos < m_project.Topics.Count(); ++pos) {
             const QByteArray& text = m_project.Topics.Get(pos)->Text;
             // Every "[#=" with the next "]" after it names one anchor the
             // text contains; the "]" is looked up once for a run of "[#="
-            // before it.
+            // before it. The first topic of a name is the one kept.
             qsizetype close = -1;
             for (qsizetype at = findText(text, "[#=", 0); at >= 0;
                  at = findText(text, "[#=", at + 1)) {
@@ -649,11 +757,12 @@ int HtmlPageWriter::topicByAnchor(const QByteArray& name)
                     close = text.indexOf(']', at + 3);
                 if (close < 0)
                     break;
-                m_anchors->insert(text.mid(at + 3, close - at - 3), pos);
+                m_anchors->try_emplace(
+                    std::string(text.constData() + at + 3, size_t(close - at - 3)), pos);
             }
         }
     }
-    return m_anchors->value(name, -1);
+    return lookUp(*m_anchors, name);
 }
 
 QByteArray HtmlPageWriter::ResolveLinkTarget(QByteArrayView target, int position)
@@ -666,7 +775,7 @@ QByteArray HtmlPageWriter::ResolveLinkTarget(QByteArrayView target, int position
     qsizetype cut = 1;
     while (cut < target.size() && target[cut] != '>' && target[cut] != '@')
         ++cut;
-    const QByteArray name = target.first(cut).toByteArray();
+    const QByteArrayView name = target.first(cut);
     const int contextAt = topicByContext(name);
     const int anchorAt = topicByAnchor(name);
     // The first topic in list order that matches either way wins; within one
@@ -674,7 +783,7 @@ QByteArray HtmlPageWriter::ResolveLinkTarget(QByteArrayView target, int position
     if (contextAt >= 0 && (anchorAt < 0 || contextAt <= anchorAt))
         return topicPageName(m_project.Topics.Get(contextAt)->Number);
     if (anchorAt >= 0)
-        return topicPageName(m_project.Topics.Get(anchorAt)->Number) + '#' + name;
+        return topicPageName(m_project.Topics.Get(anchorAt)->Number) + '#' + name.toByteArray();
     m_log.AddLogLine("Unable to resolve link \"" + target.toByteArray() + "\" in topic #" +
                      QByteArray::number(m_project.Topics.Get(position)->Number));
     return QByteArray();

@@ -8,6 +8,9 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 // Starts a program hidden with the argument text in the working folder and
 // waits for it; returns whether it could be started.
@@ -72,18 +75,27 @@ private:
     qsizetype multimedia(PageEditor& page, qsizetype at, int position);
     QByteArray resolveMacro(QByteArrayView target);
     int topicByContext(QByteArrayView context);
-    int topicByAnchor(const QByteArray& name);
+    int topicByAnchor(QByteArrayView name);
     bool existsInExport(QByteArrayView name);
     bool converterExists();
 
     const TProjectData& m_project;
     HtmlPageSettings m_settings;
     LogSink& m_log;
+    // Looked up by any run of bytes, without making a key of it first.
+    struct BytesHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view bytes) const
+        {
+            return std::hash<std::string_view>()(bytes);
+        }
+    };
+    using Index = std::unordered_map<std::string, int, BytesHash, std::equal_to<>>;
     // Lookups made once per writer, on first need, from the topics as they
     // are then; each keeps the first topic in list order.
-    std::optional<QHash<QByteArray, int>> m_contexts; // context string -> position
-    std::optional<QHash<QByteArray, int>> m_anchors;  // anchor name -> position
-    QHash<QByteArray, int> m_bracketAnchors;          // the same for names holding "]"
+    std::optional<Index> m_contexts; // context string -> position
+    std::optional<Index> m_anchors;  // anchor name -> position
+    Index m_bracketAnchors;          // the same for names holding "]"
     // Files of the export folder that the export itself does not write, as
     // found; the converter's PNG files are noted when it runs.
     QHash<QByteArray, bool> m_exists;
