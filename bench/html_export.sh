@@ -8,7 +8,8 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
 copy_export() {
-  cp -r "$work/html" "$(mktemp -d -p "$work")/html"
+  mkdir -p "$work/fresh"
+  cp -r "$work/html" "$(mktemp -d -p "$work/fresh")/html"
 }
 
 save_ms=$(median_ms "$qb" "$work/big.qlp" --save "$work/saved.qlp")

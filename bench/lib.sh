@@ -24,17 +24,21 @@ if [ -z "${NO_DEFAULT_PROJECT:-}" ]; then
   size=$(stat -c %s "$work/big.qlp")
 fi
 
-# An HTML export of PROJECT into a new, empty folder under $work.
+# An HTML export of PROJECT into a new, empty folder under $work/fresh.
 fresh_html() {
-  "$qb" "$1" --html "$(mktemp -d -p "$work")"
+  mkdir -p "$work/fresh"
+  "$qb" "$1" --html "$(mktemp -d -p "$work/fresh")"
 }
 
 # Median wall time in milliseconds of a command, after one warm-up run.
+# What earlier runs left in $work/fresh is deleted before each run, outside
+# the timing, so that the system does not write it out meanwhile.
 median_ms() {
   "$@" >/dev/null 2>&1
   local times=()
   for _ in $(seq "$runs"); do
     local t0 t1
+    rm -rf "$work/fresh"
     t0=$(date +%s%N)
     "$@" >/dev/null 2>&1
     t1=$(date +%s%N)

@@ -3,8 +3,10 @@
 # text, bare general links, anchors and pop-up links, four to a paragraph)
 # beside ten small topics: the HTML export (into an empty folder) and the
 # WinHelp build, each against the same project without that topic, in one
-# run. Targets: the 50,000-marker export under 1 s, and its time per marker
-# within 1.5x of the 5,000-marker one.
+# run. Targets for the export: the 50,000-marker topic under 1 s, and its
+# time per marker within 1.5x of the 5,000-marker one; the build's figures
+# are for information (its 5,000 markers take about as long as the timer's
+# noise).
 # Usage: bench/markers.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 NO_DEFAULT_PROJECT=1 source "$(dirname "$0")/lib.sh" "${1:-build}" 0 "${2:-5}"
@@ -28,6 +30,8 @@ for a in html winhelp; do
     printf '  with a topic of %6d markers (%7d bytes): %8.1f ms, %s us per marker\n' \
       "$m" "$(stat -c %s "$work/m$m.qlp")" "$ms" "${per[-1]}"
   done
-  awk -v a="${per[0]}" -v b="${per[1]}" -v l="$a" \
-    'BEGIN {printf "  time per marker, 50,000 / 5,000: %.2f (target <= 1.5)\n", b/a}'
+  if [ "$a" = html ]; then
+    awk -v a="${per[0]}" -v b="${per[1]}" \
+      'BEGIN {printf "  time per marker, 50,000 / 5,000: %.2f (target <= 1.5)\n", b/a}'
+  fi
 done

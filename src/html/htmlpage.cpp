@@ -344,9 +344,10 @@ private:
 
     // What is known of the hotspot tags ("<STRIKE>" or "<U>", letter case
     // ignored) before `m_frontier`, in page order: tags no marker took yet,
-    // and stretches not read yet. A marker reads back from itself only as far
-    // as its tag, which normally ends the text just before it: most of a
-    // page is never read for tags at all, and no text is read twice.
+    // and stretches not read yet; what lies between is known to hold none.
+    // A marker reads back from itself only as far as its tag, which normally
+    // ends the text just before it: most of a page is never read for tags,
+    // and only the few characters around a change are read again.
     struct Span {
         qsizetype from;
         qsizetype to; // a stretch [from, to); a tag when `tag`
@@ -699,33 +700,69 @@ qsizetype HtmlPageWriter::multimedia(PageEditor& page, qsizetype at, int positio
     return at;
 }
 
-namespace
+HtmlPageWriter::KeyIndex::KeyIndex(qsizetype expected)
 {
-
-std::string_view bytes(QByteArrayView text)
-{
-    return std::string_view(text.data(), size_t(text.size()));
+    size_t capacity = 16;
+    while (capacity < size_t(2 * expected))
+        capacity *= 2;
+    m_slots.assign(capacity, Slot{0, 0, 0, -1});
 }
 
-template <typename Index> int lookUp(const Index& index, QByteArrayView key)
+void HtmlPageWriter::KeyIndex::insertFirst(QByteArrayView key, int position)
 {
-    const auto it = index.find(bytes(key));
-    return it == index.end() ? -1 : it->second;
+    if (2 * (m_count + 1) > qsizetype(m_slots.size()))
+        grow();
+    const size_t hash = qHash(key, 0);
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        Slot& slot = m_slots[i];
+        if (slot.position < 0) {
+            slot = Slot{hash, m_keys.size(), key.size(), position};
+            m_keys.append(key);
+            ++m_count;
+            return;
+        }
+        if (slot.hash == hash && QByteArrayView(m_keys).sliced(slot.offset, slot.length) == key)
+            return;
+    }
 }
 
-} // namespace
+int HtmlPageWriter::KeyIndex::find(QByteArrayView key) const
+{
+    const size_t hash = qHash(key, 0);
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = m_slots[i];
+        if (slot.position < 0)
+            return -1;
+        if (slot.hash == hash && QByteArrayView(m_keys).sliced(slot.offset, slot.length) == key)
+            return slot.position;
+    }
+}
+
+void HtmlPageWriter::KeyIndex::grow()
+{
+    std::vector<Slot> old(2 * m_slots.size(), Slot{0, 0, 0, -1});
+    old.swap(m_slots);
+    const size_t mask = m_slots.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.position < 0)
+            continue;
+        size_t i = slot.hash & mask;
+        while (m_slots[i].position >= 0)
+            i = (i + 1) & mask;
+        m_slots[i] = slot;
+    }
+}
 
 int HtmlPageWriter::topicByContext(QByteArrayView context)
 {
     if (!m_contexts) {
-        m_contexts.emplace();
-        m_contexts->reserve(size_t(m_project.Topics.Count()));
-        // The first topic of a context string is the one kept.
+        m_contexts.emplace(m_project.Topics.Count());
         for (int pos = 0; pos < m_project.Topics.Count(); ++pos)
-            m_contexts->try_emplace(
-                std::string(bytes(m_project.Topics.Get(pos)->ContextString.bytes())), pos);
+            m_contexts->insertFirst(m_project.Topics.Get(pos)->ContextString.bytes(), pos);
     }
-    return lookUp(*m_contexts, context);
+    return m_contexts->find(context);
 }
 
 int HtmlPageWriter::topicByAnchor(QByteArrayView name)
@@ -733,23 +770,24 @@ int HtmlPageWriter::topicByAnchor(QByteArrayView name)
     if (name.contains(']')) {
         // No anchor of the index holds a "]": such a name is looked for in
         // the texts, once.
-        if (const auto it = m_bracketAnchors.find(bytes(name)); it != m_bracketAnchors.end())
-            return it->second;
-        const QByteArray marker = "[#=" + name.toByteArray() + "]";
+        const QByteArray key = name.toByteArray();
+        if (const auto it = m_bracketAnchors.constFind(key); it != m_bracketAnchors.cend())
+            return *it;
+        const QByteArray marker = "[#=" + key + "]";
         int found = -1;
         for (int pos = 0; pos < m_project.Topics.Count() && found < 0; ++pos)
             if (m_project.Topics.Get(pos)->Text.contains(marker))
                 found = pos;
-        m_bracketAnchors.try_emplace(std::string(bytes(name)), found);
+        m_bracketAnchors.insert(key, found);
         return found;
     }
     if (!m_anchors) {
-        m_anchors.emplace();
+        m_anchors.emplace(4 * m_project.Topics.Count());
         for (int pos = 0; pos < m_project.Topics.Count(); ++pos) {
             const QByteArray& text = m_project.Topics.Get(pos)->Text;
             // Every "[#=" with the next "]" after it names one anchor the
             // text contains; the "]" is looked up once for a run of "[#="
-            // before it. The first topic of a name is the one kept.
+            // before it.
             qsizetype close = -1;
             for (qsizetype at = findText(text, "[#=", 0); at >= 0;
                  at = findText(text, "[#=", at + 1)) {
@@ -757,12 +795,11 @@ int HtmlPageWriter::topicByAnchor(QByteArrayView name)
                     close = text.indexOf(']', at + 3);
                 if (close < 0)
                     break;
-                m_anchors->try_emplace(
-                    std::string(text.constData() + at + 3, size_t(close - at - 3)), pos);
+                m_anchors->insertFirst(QByteArrayView(text).sliced(at + 3, close - at - 3), pos);
             }
         }
     }
-    return lookUp(*m_anchors, name);
+    return m_anchors->find(name);
 }
 
 QByteArray HtmlPageWriter::ResolveLinkTarget(QByteArrayView target, int position)

@@ -8,9 +8,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
-#include <string>
-#include <string_view>
-#include <unordered_map>
+#include <vector>
 
 // Starts a program hidden with the argument text in the working folder and
 // waits for it; returns whether it could be started.
@@ -82,20 +80,32 @@ private:
     const TProjectData& m_project;
     HtmlPageSettings m_settings;
     LogSink& m_log;
-    // Looked up by any run of bytes, without making a key of it first.
-    struct BytesHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view bytes) const
-        {
-            return std::hash<std::string_view>()(bytes);
-        }
+    // Byte strings to topic positions, the first position of a string kept:
+    // one array of slots and one of key bytes, so that a look-up, made for
+    // every link, touches little memory and makes no key.
+    class KeyIndex
+    {
+    public:
+        explicit KeyIndex(qsizetype expected);
+        void insertFirst(QByteArrayView key, int position);
+        int find(QByteArrayView key) const; // -1 when absent
+    private:
+        struct Slot {
+            size_t hash;
+            qsizetype offset; // of the key in m_keys
+            qsizetype length;
+            int position; // -1: empty
+        };
+        void grow();
+        std::vector<Slot> m_slots;
+        QByteArray m_keys;
+        qsizetype m_count = 0;
     };
-    using Index = std::unordered_map<std::string, int, BytesHash, std::equal_to<>>;
     // Lookups made once per writer, on first need, from the topics as they
     // are then; each keeps the first topic in list order.
-    std::optional<Index> m_contexts; // context string -> position
-    std::optional<Index> m_anchors;  // anchor name -> position
-    Index m_bracketAnchors;          // the same for names holding "]"
+    std::optional<KeyIndex> m_contexts;      // context string -> position
+    std::optional<KeyIndex> m_anchors;       // anchor name -> position
+    QHash<QByteArray, int> m_bracketAnchors; // the same for names holding "]"
     // Files of the export folder that the export itself does not write, as
     // found; the converter's PNG files are noted when it runs.
     QHash<QByteArray, bool> m_exists;

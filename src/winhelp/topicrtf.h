@@ -57,6 +57,7 @@ void TranslateHotspots(QByteArray& line, const TTopicList& topics, LogSink& log)
 QByteArrayList buildTopicFile(TTopicList& topics, LogSink& log, const BuildStatus& status = {});
 
 // The same lines, each handed to `use` as it is finished, in order, without
-// a copy: a line's bytes are only valid during the call.
+// a copy: a line's bytes are only valid during the call. When the build
+// throws, the lines before the error have been handed over.
 void forEachTopicFileLine(TTopicList& topics, LogSink& log, const BuildStatus& status,
                           const std::function<void(QByteArrayView)>& use);
