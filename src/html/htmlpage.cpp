@@ -34,6 +34,11 @@ QByteArray markupText(QByteArray text)
     return text.replace("&gt;", ">").replace("&lt;", "<");
 }
 
+QByteArrayView bytesOf(const std::string& text)
+{
+    return QByteArrayView(text.data(), qsizetype(text.size()));
+}
+
 char upperAscii(char c)
 {
     return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
@@ -621,24 +626,38 @@ qsizetype HtmlPageWriter::image(PageEditor& page, qsizetype at, int position)
     const QByteArray name = page.view(start, end - start).toByteArray();
     const qsizetype markupEnd = close < 0 ? end : end + 1;
 
-    QByteArray source;
-    for (const char* ext : {".gif", ".jpg", ".png"}) {
-        if (existsInExport(changeFileExt(name, ext))) {
-            source = changeFileExt(name, ext);
-            break;
+    // A name's source is found once, unless the converter ran for it (it
+    // may run again for the name, as long as no PNG file results).
+    ImageSource source;
+    if (const auto it = m_images.constFind(name); it != m_images.cend()) {
+        source = *it;
+    } else {
+        for (const char* ext : {".gif", ".jpg", ".png"}) {
+            if (existsInExport(changeFileExt(name, ext))) {
+                source = {changeFileExt(name, ext), ImageSource::Found};
+                break;
+            }
         }
-    }
-    if (source.isEmpty()) {
-        const QByteArray number = QByteArray::number(m_project.Topics.Get(position)->Number);
-        if (AutoConvertImage(name)) {
-            source = changeFileExt(name, ".png");
-            m_log.AddLogLine("  Image Auto-Converted: \"" + name + "\" in topic #" + number);
-        } else {
-            source = changeFileExt(name, ".gif");
-            m_log.AddLogLine("  Unresolved image link to: \"" + name + "\" in topic #" + number);
+        m_converterRan = false;
+        if (source.source.isEmpty()) {
+            source = AutoConvertImage(name)
+                         ? ImageSource{changeFileExt(name, ".png"), ImageSource::Converted}
+                         : ImageSource{changeFileExt(name, ".gif"), ImageSource::Unresolved};
         }
+        if (!m_converterRan)
+            m_images.insert(name, source);
     }
-    page.replace(at, markupEnd - at, "<IMG SRC=\"" + source + "\">");
+    if (source.kind != ImageSource::Found) {
+        QByteArray line = source.kind == ImageSource::Converted ? "  Image Auto-Converted: \""
+                                                                : "  Unresolved image link to: \"";
+        line.append(name).append("\" in topic #");
+        line.append(QByteArray::number(m_project.Topics.Get(position)->Number));
+        m_log.AddLogLine(line);
+    }
+    QByteArray img;
+    img.reserve(source.source.size() + 12);
+    img.append("<IMG SRC=\"").append(source.source).append("\">");
+    page.replace(at, markupEnd - at, img);
     return at;
 }
 
@@ -847,8 +866,11 @@ QByteArray HtmlPageWriter::resolveMacro(QByteArrayView target)
         const QByteArrayView prefix(m.prefix);
         if (!startsWithNoCase(text, 0, prefix))
             continue;
-        // The arguments end at the first ")" or before the target's last character.
-        QByteArrayList args{QByteArray()};
+        // The arguments end at the first ")" or before the target's last
+        // character. A program's first two arguments are kept (a third and
+        // later one is ignored), a context's last.
+        std::string args[2];
+        int arg = 0;
         QByteArray file;
         bool hasFile = false;
         bool commaSeen = false;
@@ -859,25 +881,25 @@ QByteArray HtmlPageWriter::resolveMacro(QByteArrayView target)
                 quoted = !quoted;
             } else if (m.kind != Program && c == '>') {
                 if (!hasFile) {
-                    file = args.back();
+                    file = bytesOf(args[0]).toByteArray();
                     hasFile = true;
                 }
             } else if (c == ',' && !quoted) {
                 if (m.kind != Program && !commaSeen) {
-                    file = trimmedText(args.back());
+                    file = trimmedText(bytesOf(args[0]));
                     hasFile = commaSeen = true;
                 }
                 if (m.kind == Program)
-                    args.append(QByteArray());
+                    ++arg;
                 else
-                    args.back().clear();
-            } else {
-                args.back() += c;
+                    args[0].clear();
+            } else if (arg < 2) {
+                args[arg] += c;
             }
         }
         if (m.kind == Program)
-            return trimmedText(args.size() > 1 ? args[1] : args[0]);
-        const QByteArray value = trimmedText(args.back());
+            return trimmedText(bytesOf(args[arg > 0 ? 1 : 0]));
+        const QByteArray value = trimmedText(bytesOf(args[0]));
         if (m.kind == Context) {
             const int pos = topicByContext(value);
             return pos < 0 ? QByteArray() : topicPageName(m_project.Topics.Get(pos)->Number);
@@ -943,6 +965,7 @@ bool HtmlPageWriter::AutoConvertImage(QByteArrayView name)
     const QString arguments =
         QStringLiteral("\"%1\" \"%2\"")
             .arg(QDir::toNativeSeparators(bitmap), QDir::toNativeSeparators(*png));
+    m_converterRan = true;
     const bool started =
         m_settings.run(m_settings.converterPath, m_settings.exportFolder, arguments);
     const bool made = QFileInfo(*png).isFile();

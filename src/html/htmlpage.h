@@ -110,4 +110,11 @@ private:
     // found; the converter's PNG files are noted when it runs.
     QHash<QByteArray, bool> m_exists;
     std::optional<bool> m_converterExists;
+    bool m_converterRan = false;
+    // What an image name became, for names the converter did not run for.
+    struct ImageSource {
+        QByteArray source;
+        enum Kind { Found, Converted, Unresolved } kind = Found;
+    };
+    QHash<QByteArray, ImageSource> m_images;
 };
