@@ -8,8 +8,8 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
 half=$((topics / 2))
-"$build/bench/quillory-genproject" "$topics" "$work/all.qlp" 10 all
-"$build/bench/quillory-genproject" "$half" "$work/half.qlp" 10 all
+"$build/bench/quillory-genproject" "$topics" "$work/all.qlp" 10
+"$build/bench/quillory-genproject" "$half" "$work/half.qlp" 10
 for i in $(seq 0 49); do printf 'BM' > "$work/picture$i.bmp"; done
 all_size=$(stat -c %s "$work/all.qlp")
 

@@ -1,14 +1,21 @@
 // The editor's RTF against Qt's HTML on the same document: reading (our
 // reader vs QTextDocument::setHtml) and writing (our writer vs toHtml) of an
-// editor-like topic of about 200 KB and of about 2 MB. Medians of N runs.
+// editor-like topic of about 200 KB and of about 2 MB. Then the HTML
+// export's RTF-to-HTML converter on the 2 MB topic in MB/s, and, when
+// Debian's unrtf is installed, "unrtf --html" on the same file in the same
+// run. Medians of N runs.
 //
 //   quillory-bench-rtf [RUNS=7]
 
 #include "editing/rtfreader.h"
 #include "editing/rtfwriter.h"
+#include "html/rtf2html.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QTextDocument>
 #include <algorithm>
 #include <cstdio>
@@ -98,6 +105,7 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? qMax(1, atoi(argv[1])) : 7;
     std::printf("%-8s %10s %10s %12s %12s %12s %12s\n", "topic", "rtf bytes", "html bytes",
                 "rtf read ms", "html read ms", "rtf write ms", "html write ms");
+    QByteArray large; // the 2 MB topic, for the converter
     for (const qsizetype size : {qsizetype(200) * 1024, qsizetype(2) * 1024 * 1024}) {
         // The bytes the editor would store for it: the writer's layout.
         QTextDocument doc;
@@ -124,6 +132,39 @@ int main(int argc, char** argv)
         std::printf("%-8s %10lld %10lld %12.1f %12.1f %12.1f %12.1f\n",
                     size < 1024 * 1024 ? "200 KB" : "2 MB", qlonglong(rtf.size()),
                     qlonglong(html.toUtf8().size()), rtfRead, htmlRead, rtfWrite, htmlWrite);
+        large = rtf;
     }
+
+    QByteArray fragment;
+    const double convertMs = medianMs(runs, [&] { fragment = RtfToHtml(large); });
+    const double mbPerSecond = large.size() / 1e6 / (convertMs / 1e3);
+    std::printf("\nRtfToHtml, 2 MB topic: %.2f ms, %.0f MB/s (median of %d; %lld bytes of HTML)\n",
+                convertMs, mbPerSecond, runs, qlonglong(fragment.size()));
+    const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
+    if (unrtf.isEmpty()) {
+        std::printf("unrtf: not installed, no ratio\n");
+        return 0;
+    }
+    QTemporaryFile file;
+    if (!file.open() || file.write(large) != large.size() || !file.flush()) {
+        std::fputs("cannot write the topic for unrtf\n", stderr);
+        return 1;
+    }
+    bool ran = true;
+    const double unrtfMs = medianMs(std::min(runs, 3), [&] {
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.setStandardErrorFile(QProcess::nullDevice());
+        p.start(unrtf, {QStringLiteral("--html"), file.fileName()});
+        ran = ran && p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit;
+    });
+    if (!ran) {
+        std::fputs("unrtf did not run\n", stderr);
+        return 1;
+    }
+    std::printf("unrtf --html, same file: %.1f ms, %.1f MB/s (median of %d); RtfToHtml is %.0fx "
+                "faster\n",
+                unrtfMs, large.size() / 1e6 / (unrtfMs / 1e3), std::min(runs, 3),
+                unrtfMs / convertMs);
     return 0;
 }

@@ -6,8 +6,8 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
-save_ms=$(median_ms "$build/cli/quillory-build" "$work/big.qlp" --save "$work/saved.qlp")
-build_ms=$(median_ms "$build/cli/quillory-build" "$work/big.qlp" --winhelp "$work/out")
+save_ms=$(median_ms "$qb" "$work/big.qlp" --save "$work/saved.qlp")
+build_ms=$(median_ms "$qb" "$work/big.qlp" --winhelp "$work/out")
 test -s "$work/out/big.rtf" && test -s "$work/out/big.hpj" || { echo "no build output" >&2; exit 1; }
 rtf=$(stat -c %s "$work/out/big.rtf")
 

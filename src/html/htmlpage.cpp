@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <bit>
 #include <cstring>
 
 namespace
@@ -29,7 +30,19 @@ bool isDigit(char c)
 // macros are read as the author typed them ("intro>main", "JI(a.hlp>w, x)").
 QByteArray markupText(QByteArray text)
 {
+    if (!text.contains('&'))
+        return text;
     return text.replace("&gt;", ">").replace("&lt;", "<");
+}
+
+QByteArrayView bytesOf(const std::string& text)
+{
+    return QByteArrayView(text.data(), qsizetype(text.size()));
+}
+
+char upperAscii(char c)
+{
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
 }
 
 bool startsWithNoCase(QByteArrayView text, qsizetype at, QByteArrayView tag)
@@ -79,97 +92,383 @@ qsizetype findText(QByteArrayView text, QByteArrayView pattern, qsizetype from)
     return -1;
 }
 
-// Every region marker becomes a rule; neither replacement can make a new marker.
-QByteArray replaceRegionMarkers(const QByteArray& body)
+// The first `c` at or after `p`, or `end`. Tags stand a few characters
+// apart in a page: eight bytes are tested at a time, without a library call
+// for each.
+const char* nextByte(const char* p, const char* end, char c)
 {
-    QByteArray out;
-    qsizetype done = 0;
-    for (qsizetype at = body.indexOf('['); at >= 0; at = body.indexOf('[', at)) {
-        qsizetype length = 0;
-        if (QByteArrayView(body).sliced(at).startsWith("[keepn]"))
-            length = 7;
-        else if (QByteArrayView(body).sliced(at).startsWith("[endstatic]"))
-            length = 11;
-        if (length == 0) {
-            ++at;
-            continue;
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    const quint64 pattern = ones * uchar(c);
+    for (; end - p >= 8; p += 8) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        const quint64 x = word ^ pattern;
+        // The lowest set bit marks the first zero byte of x.
+        const quint64 zero = (x - ones) & ~x & (ones * 0x80);
+        if (zero != 0) {
+            if constexpr (std::endian::native == std::endian::little)
+                return p + (std::countr_zero(zero) >> 3);
+            else
+                return p + (std::countl_zero(zero) >> 3);
         }
-        out.append(QByteArrayView(body).sliced(done, at - done)).append("<HR>");
-        done = at += length;
     }
-    if (done == 0)
-        return body;
-    return out.append(QByteArrayView(body).sliced(done));
+    while (p < end && *p != c)
+        ++p;
+    return p;
 }
 
-// Runs each search of one markup kind from the earliest place the last
-// replacement changed, less the pattern's length: the same result as
+// Appends bytes straight into room the buffer has (or gets, doubling), not
+// through QByteArray's general insert: pages are built by many small appends.
+void appendBytes(QByteArray& to, const char* data, qsizetype n)
+{
+    const qsizetype old = to.size();
+    if (old + n > to.capacity())
+        to.reserve(std::max(old + n, 2 * to.capacity()));
+    to.resize(old + n);
+    std::memcpy(to.data() + old, data, size_t(n));
+}
+
+// Replaces `n` bytes at `v` by the text, which must not lie in `to`.
+void spliceBytes(QByteArray& to, qsizetype v, qsizetype n, QByteArrayView text)
+{
+    const qsizetype tail = to.size() - v - n;
+    const qsizetype grow = text.size() - n;
+    if (grow > 0) {
+        if (to.size() + grow > to.capacity())
+            to.reserve(std::max(to.size() + grow, 2 * to.capacity()));
+        to.resize(to.size() + grow);
+    }
+    char* const data = to.data();
+    std::memmove(data + v + text.size(), data + v + n, size_t(tail));
+    std::memcpy(data + v, text.data(), size_t(text.size()));
+    if (grow < 0)
+        to.truncate(to.size() + grow);
+}
+
+// Every region marker in the text from `from` on becomes a rule, in place;
+// neither replacement can make a new marker, and both are shorter.
+void replaceRegionMarkers(QByteArray& text, qsizetype from)
+{
+    qsizetype at = text.indexOf('[', from);
+    if (at < 0)
+        return;
+    char* const data = text.data();
+    const qsizetype size = text.size();
+    qsizetype write = at;
+    for (qsizetype read = at; read < size;) {
+        const QByteArrayView rest(data + read, size - read);
+        const qsizetype length = rest.startsWith("[keepn]")       ? 7
+                                 : rest.startsWith("[endstatic]") ? 11
+                                                                  : 0;
+        if (length > 0) {
+            std::memcpy(data + write, "<HR>", 4);
+            write += 4;
+            read += length;
+            continue;
+        }
+        // Up to the next "[" as it is.
+        const void* next = std::memchr(data + read + 1, '[', size_t(size - read - 1));
+        const qsizetype end = next ? static_cast<const char*>(next) - data : size;
+        std::memmove(data + write, data + read, size_t(end - read));
+        write += end - read;
+        read = end;
+    }
+    text.truncate(write);
+}
+
+} // namespace
+
+// The page while one kind of markup is translated, in one forward pass: the
+// finished part `m_out`, then the rest of the page as the pass found it
+// (`m_src` from `m_pos` on), copied over only as far as the handling of a
+// marker reads or changes it. A marker's replacement thus costs its own
+// length, not the rest of the page. Positions count through both parts as
+// through the one page they stand for.
+class HtmlPageWriter::PageEditor
+{
+public:
+    explicit PageEditor(const QByteArray& page) : m_src(page) {}
+
+    qsizetype size() const { return m_out.size() + m_src.size() - m_pos; }
+    char operator[](qsizetype v) const
+    {
+        return v < m_out.size() ? m_out[v] : m_src[m_pos + v - m_out.size()];
+    }
+    QByteArrayView view(qsizetype v, qsizetype n)
+    {
+        take(v + n);
+        return QByteArrayView(m_out).sliced(v, n);
+    }
+
+    // Replaces `n` characters from `v` on by a text that does not lie in the
+    // page.
+    void replace(qsizetype v, qsizetype n, QByteArrayView text)
+    {
+        take(v + n);
+        spliceBytes(m_out, v, n, text);
+        m_changed = true;
+        noteEdit(v, n, text.size());
+    }
+
+    // The first occurrence of the pattern at or after `from`, or -1.
+    qsizetype find(QByteArrayView pattern, qsizetype from) const
+    {
+        for (qsizetype v = from; v < m_out.size(); ++v) {
+            const void* hit =
+                std::memchr(m_out.constData() + v, pattern.front(), size_t(m_out.size() - v));
+            if (!hit)
+                break;
+            v = static_cast<const char*>(hit) - m_out.constData();
+            if (matches(v, pattern, false))
+                return v;
+        }
+        const qsizetype at = findText(m_src, pattern, sourcePos(from));
+        return at < 0 ? -1 : at - m_pos + m_out.size();
+    }
+
+    // The first `c` at or after `from`, or -1.
+    qsizetype indexOf(char c, qsizetype from) const
+    {
+        if (from < m_out.size()) {
+            if (const qsizetype at = m_out.indexOf(c, from); at >= 0)
+                return at;
+        }
+        const qsizetype at = m_src.indexOf(c, sourcePos(from));
+        return at < 0 ? -1 : at - m_pos + m_out.size();
+    }
+
+    // Turns the hotspot before the link marker (at..markerEnd) into a link
+    // and removes the marker: the hotspot's strike-out or underline tag, the
+    // last before the marker, becomes <A HREF>, its closing tag </A>;
+    // without a URL both tags are only removed. Returns the earliest change.
+    qsizetype makeHotspotLink(qsizetype at, qsizetype markerEnd, QByteArrayView url)
+    {
+        const qsizetype tag = takeTagBefore(at);
+        if (tag < 0) {
+            replace(at, markerEnd - at, {});
+            return at;
+        }
+        const QByteArrayView closing = upperAscii((*this)[tag + 1]) == 'S' ? "</STRIKE>" : "</U>";
+        const qsizetype openingLength = closing.size() - 1;
+        QByteArray& open = m_scratch;
+        open.truncate(0);
+        if (!url.isEmpty()) {
+            appendBytes(open, "<A HREF=\"", 9);
+            appendBytes(open, url.data(), url.size());
+            appendBytes(open, "\">", 2);
+        }
+        const QByteArrayView close = url.isEmpty() ? "" : "</A>";
+        // The closing tag is looked for from just after the new opening tag,
+        // as if the opening tag had been replaced first.
+        const qsizetype from = tag + openingLength + (open.isEmpty() ? 1 : 0);
+        const qsizetype found = findTag(closing, from, at);
+        if (found >= 0 && indexOfNoCase(open, closing, 1) < 0) {
+            // As in every page the converter writes, the closing tag precedes
+            // the marker: the edits, last first, touch only the hotspot.
+            replace(at, markerEnd - at, {});
+            replace(found, closing.size(), close);
+            replace(tag, openingLength, open);
+            return tag;
+        }
+        replace(at, markerEnd - at, {});
+        replace(tag, openingLength, open);
+        if (const qsizetype late = findTag(closing, tag + 1, size()); late >= 0)
+            replace(late, closing.size(), close);
+        return tag;
+    }
+
+    // The page; the very page the pass began with when nothing changed.
+    QByteArray result()
+    {
+        if (!m_changed)
+            return m_src;
+        appendBytes(m_out, m_src.constData() + m_pos, m_src.size() - m_pos);
+        return std::move(m_out);
+    }
+
+private:
+    struct Found {
+        qsizetype from = -1; // where the search in the source began; -1: none yet
+        qsizetype at = -1;   // what it found there
+    };
+
+    qsizetype sourcePos(qsizetype v) const { return std::max(m_pos, v - m_out.size() + m_pos); }
+
+    bool matches(qsizetype v, QByteArrayView pattern, bool ignoreCase) const
+    {
+        if (v + pattern.size() > size())
+            return false;
+        if (v + pattern.size() <= m_out.size()) {
+            const char* text = m_out.constData() + v;
+            return ignoreCase ? qstrnicmp(text, pattern.data(), pattern.size()) == 0
+                              : std::memcmp(text, pattern.data(), size_t(pattern.size())) == 0;
+        }
+        for (qsizetype i = 0; i < pattern.size(); ++i) {
+            const char c = (*this)[v + i];
+            if (ignoreCase ? upperAscii(c) != upperAscii(pattern[i]) : c != pattern[i])
+                return false;
+        }
+        return true;
+    }
+
+    // Copies the rest of the page over up to position v.
+    void take(qsizetype v)
+    {
+        if (v <= m_out.size())
+            return;
+        if (m_out.isEmpty())
+            m_out.reserve(m_src.size() + m_src.size() / 8 + 64);
+        const qsizetype n = std::min(v - m_out.size(), m_src.size() - m_pos);
+        appendBytes(m_out, m_src.constData() + m_pos, n);
+        m_pos += n;
+    }
+
+    // The first closing tag, letter case ignored, at or after `from` and
+    // wholly before `end`, or -1. In the untouched rest each tag's next
+    // occurrence is remembered, so that hotspots whose closing tag is far
+    // or missing do not read the page's end again and again.
+    qsizetype findTag(QByteArrayView tag, qsizetype from, qsizetype end)
+    {
+        const qsizetype last = std::min(end, size()) - tag.size();
+        const char* const text = m_out.constData();
+        const char* const stop = text + std::min(last + 1, m_out.size());
+        for (const char* p = nextByte(text + std::min(from, m_out.size()), stop, '<'); p < stop;
+             p = nextByte(p + 1, stop, '<'))
+            if (matches(p - text, tag, true))
+                return p - text;
+        if (last < m_out.size())
+            return -1;
+        const qsizetype s = sourcePos(from);
+        Found& next = tag.size() == 4 ? m_nextU : m_nextStrike;
+        if (next.from < 0 || s < next.from || (next.at >= 0 && s > next.at)) {
+            next.from = s;
+            next.at = indexOfNoCase(m_src, tag, s);
+        }
+        const qsizetype at = next.at < 0 ? -1 : next.at - m_pos + m_out.size();
+        return at <= last ? at : -1;
+    }
+
+    // What is known of the hotspot tags ("<STRIKE>" or "<U>", letter case
+    // ignored) before `m_frontier`, in page order: tags no marker took yet,
+    // and stretches not read yet; what lies between is known to hold none.
+    // A marker reads back from itself only as far as its tag, which normally
+    // ends the text just before it: most of a page is never read for tags,
+    // and only the few characters around a change are read again.
+    struct Span {
+        qsizetype from;
+        qsizetype to; // a stretch [from, to); a tag when `tag`
+        bool tag;
+    };
+
+    bool tagAt(qsizetype v) const
+    {
+        const char next = upperAscii((*this)[std::min(v + 1, size() - 1)]);
+        return (next == 'S' && matches(v, "<STRIKE>", true)) ||
+               (next == 'U' && matches(v, "<U>", true));
+    }
+
+    // The last tag that begins before `at`, taken off the list; -1 if none.
+    qsizetype takeTagBefore(qsizetype at)
+    {
+        take(at);
+        if (at < m_frontier) { // a marker that a replacement brought back
+            while (!m_spans.empty() &&
+                   (m_spans.back().tag ? m_spans.back().from >= at : m_spans.back().to > at)) {
+                if (!m_spans.back().tag && m_spans.back().from < at) {
+                    m_spans.back().to = at;
+                    break;
+                }
+                m_spans.pop_back();
+            }
+        } else if (at > m_frontier) {
+            m_spans.push_back({m_frontier, at, false});
+        }
+        m_frontier = at;
+        const char* const text = m_out.constData();
+        while (!m_spans.empty()) {
+            Span& span = m_spans.back();
+            if (span.tag) {
+                const qsizetype tag = span.from;
+                m_spans.pop_back();
+                return tag;
+            }
+            for (qsizetype v = span.to - 1; v >= span.from; --v) {
+                if (text[v] == '<' && tagAt(v)) {
+                    span.to = v;
+                    if (span.from == span.to)
+                        m_spans.pop_back();
+                    return v;
+                }
+            }
+            m_spans.pop_back();
+        }
+        return -1;
+    }
+
+    // Keeps the list true after `n` characters at `v` became `length` others:
+    // a tag may now begin up to seven characters before the change, or
+    // within the new text, so that stretch is to be read again; what lies
+    // after the change moves with it.
+    void noteEdit(qsizetype v, qsizetype n, qsizetype length)
+    {
+        const qsizetype stale = std::max<qsizetype>(0, v - 7);
+        if (m_frontier <= stale)
+            return;
+        const qsizetype delta = length - n;
+        qsizetype k = m_spans.size();
+        while (k > 0 && (m_spans[k - 1].tag ? m_spans[k - 1].from : m_spans[k - 1].to - 1) >= stale)
+            --k;
+        // Few spans lie past a change: those of the marker being handled.
+        m_moved.assign(m_spans.begin() + k, m_spans.end());
+        const std::vector<Span>& moved = m_moved;
+        m_spans.resize(k);
+        if (!moved.empty() && !moved.front().tag && moved.front().from < stale)
+            m_spans.push_back({moved.front().from, stale, false});
+        const qsizetype frontier = m_frontier >= v + n ? m_frontier + delta
+                                   : m_frontier > v    ? v + length
+                                                       : m_frontier;
+        m_spans.push_back({stale, std::min(v + length, frontier), false});
+        for (const Span& span : moved) {
+            if (span.tag && span.from >= v + n)
+                m_spans.push_back({span.from + delta, 0, true});
+            else if (!span.tag && span.to > v + n)
+                m_spans.push_back({std::max(span.from, v + n) + delta, span.to + delta, false});
+        }
+        if (m_spans.back().tag == false && m_spans.back().from >= m_spans.back().to)
+            m_spans.pop_back();
+        m_frontier = frontier;
+    }
+
+    const QByteArray m_src;
+    QByteArray m_out;
+    qsizetype m_pos = 0; // start of the untouched rest in m_src
+    bool m_changed = false;
+    std::vector<Span> m_spans;
+    std::vector<Span> m_moved; // room for noteEdit
+    qsizetype m_frontier = 0;
+    Found m_nextU, m_nextStrike;
+    QByteArray m_scratch;
+};
+
+// Handles each marker of one kind, searching on from the earliest place the
+// last replacement changed, less the pattern's length: the same result as
 // searching again from the start, without going over the page each time.
 template <typename Handler>
-void translateAll(QByteArray& page, QByteArrayView pattern, Handler handle)
+QByteArray HtmlPageWriter::translateAll(const QByteArray& page, QByteArrayView pattern,
+                                        Handler handle)
 {
+    if (findText(page, pattern, 0) < 0)
+        return page;
     // A target or name can bring markup back into the page (a macro argument
     // holding "[link=" and "<U>"); every honest marker is a piece of the page
     // as it came, so a count far past its size means a loop, which ends here.
     qsizetype budget = 2 * page.size() + 16;
+    PageEditor editor(page);
     qsizetype from = 0;
-    for (qsizetype at; budget-- > 0 && (at = findText(page, pattern, from)) >= 0;)
-        from = std::max<qsizetype>(0, handle(page, at) - pattern.size());
+    for (qsizetype at; budget-- > 0 && (at = editor.find(pattern, from)) >= 0;)
+        from = std::max<qsizetype>(0, handle(editor, at) - pattern.size());
+    return editor.result();
 }
-
-// Turns the hotspot before the link marker (at..markerEnd) into a link and
-// removes the marker: the hotspot's strike-out or underline tag becomes
-// <A HREF>, its closing tag </A>; without a URL both tags are only removed.
-// Returns the earliest change. When the closing tag lies before the marker,
-// as in every page the converter writes, the three edits become one
-// replacement of that span, so a page is not moved about once per edit.
-qsizetype makeHotspotLink(QByteArray& page, qsizetype at, qsizetype markerEnd,
-                          const QByteArray& url)
-{
-    qsizetype tag = at - 1;
-    QByteArrayView closing;
-    const char* const text = page.constData();
-    for (; tag >= 0; --tag) {
-        if (text[tag] != '<')
-            continue;
-        const char next = tag + 1 < page.size() ? text[tag + 1] : '\0';
-        if ((next == 'S' || next == 's') && startsWithNoCase(page, tag, "<STRIKE>")) {
-            closing = "</STRIKE>";
-            break;
-        }
-        if ((next == 'U' || next == 'u') && startsWithNoCase(page, tag, "<U>")) {
-            closing = "</U>";
-            break;
-        }
-    }
-    if (tag < 0) {
-        page.remove(at, markerEnd - at);
-        return at;
-    }
-    const QByteArray open = url.isEmpty() ? QByteArray() : "<A HREF=\"" + url + "\">";
-    const QByteArray close = url.isEmpty() ? QByteArray() : QByteArray("</A>");
-    const qsizetype openingLength = closing.size() - 1;
-    // The closing tag is looked for from just after the new opening tag, as
-    // if the opening tag had been replaced first.
-    const qsizetype from = tag + openingLength + (open.isEmpty() ? 1 : 0);
-    const qsizetype found = indexOfNoCase(page, closing, from);
-    if (found >= 0 && found + closing.size() <= at && indexOfNoCase(open, closing, 1) < 0) {
-        const QByteArrayView view(page);
-        QByteArray span = open;
-        span += view.sliced(tag + openingLength, found - tag - openingLength);
-        span += close;
-        span += view.sliced(found + closing.size(), at - found - closing.size());
-        page.replace(tag, markerEnd - tag, span);
-        return tag;
-    }
-    page.remove(at, markerEnd - at);
-    page.replace(tag, openingLength, open);
-    if (const qsizetype late = indexOfNoCase(page, closing, tag + 1); late >= 0)
-        page.replace(late, closing.size(), close);
-    return tag;
-}
-
-} // namespace
 
 QByteArray trimmedText(QByteArrayView s)
 {
@@ -244,15 +543,14 @@ HtmlPageWriter::HtmlPageWriter(const TProjectData& project, HtmlPageSettings set
 QByteArray HtmlPageWriter::BuildTopicPage(int position)
 {
     const TTopic& topic = *m_project.Topics.Get(position);
-    const QByteArray body = replaceRegionMarkers(RtfToHtml(topic.Text));
     QByteArray page;
-    page.reserve(PageHead.size() + topic.Title.size() + PageBody.size() + body.size() +
-                 PageTail.size());
-    page.append(PageHead)
-        .append(topic.Title.bytes())
-        .append(PageBody)
-        .append(body)
-        .append(PageTail);
+    page.reserve(PageHead.size() + topic.Title.size() + PageBody.size() +
+                 topic.Text.size() * 5 / 4 + PageTail.size());
+    page.append(PageHead).append(topic.Title.bytes()).append(PageBody);
+    const qsizetype body = page.size();
+    RtfToHtml(topic.Text, page);
+    replaceRegionMarkers(page, body);
+    page.append(PageTail);
     return translate(std::move(page), position);
 }
 
@@ -272,155 +570,259 @@ QString HtmlPageWriter::WriteTopicPage(int position, const QString& path)
 
 QByteArray HtmlPageWriter::translate(QByteArray page, int position)
 {
-    translateAll(page, "[href=", [&](QByteArray& p, qsizetype at) { return topicLink(p, at); });
-    translateAll(
-        page, "[link=", [&](QByteArray& p, qsizetype at) { return generalLink(p, at, position); });
-    translateAll(page, "[#=", [&](QByteArray& p, qsizetype at) { return anchor(p, at); });
-    translateAll(page, "{bm", [&](QByteArray& p, qsizetype at) { return image(p, at, position); });
-    translateAll(page, "{button ",
-                 [&](QByteArray& p, qsizetype at) { return button(p, at, position); });
-    translateAll(page, "{mci",
-                 [&](QByteArray& p, qsizetype at) { return multimedia(p, at, position); });
+    page =
+        translateAll(page, "[href=", [&](PageEditor& p, qsizetype at) { return topicLink(p, at); });
+    page = translateAll(
+        page, "[link=", [&](PageEditor& p, qsizetype at) { return generalLink(p, at, position); });
+    page = translateAll(page, "[#=", [&](PageEditor& p, qsizetype at) { return anchor(p, at); });
+    page = translateAll(page, "{bm",
+                        [&](PageEditor& p, qsizetype at) { return image(p, at, position); });
+    page = translateAll(page, "{button ",
+                        [&](PageEditor& p, qsizetype at) { return button(p, at, position); });
+    page = translateAll(page, "{mci",
+                        [&](PageEditor& p, qsizetype at) { return multimedia(p, at, position); });
     return page;
 }
 
-qsizetype HtmlPageWriter::topicLink(QByteArray& page, qsizetype at)
+qsizetype HtmlPageWriter::topicLink(PageEditor& page, qsizetype at)
 {
+    const qsizetype size = page.size();
     qsizetype i = at + 6;
-    while (i < page.size() && !isDigit(page[i]) && page[i] != ']')
+    while (i < size && !isDigit(page[i]) && page[i] != ']')
         ++i; // the appearance mark; a minus sign counts as one
     const qsizetype digits = i;
-    while (i < page.size() && isDigit(page[i]))
+    while (i < size && isDigit(page[i]))
         ++i;
-    const QByteArray id = page.mid(digits, i - digits);
+    QByteArray url = "help";
+    url.append(page.view(digits, i - digits)).append(".html");
     const qsizetype close = page.indexOf(']', i);
-    return makeHotspotLink(page, at, close < 0 ? page.size() : close + 1, "help" + id + ".html");
+    return page.makeHotspotLink(at, close < 0 ? size : close + 1, url);
 }
 
-qsizetype HtmlPageWriter::generalLink(QByteArray& page, qsizetype at, int position)
+qsizetype HtmlPageWriter::generalLink(PageEditor& page, qsizetype at, int position)
 {
+    const qsizetype size = page.size();
     qsizetype i = at + 6;
-    while (i < page.size() && (page[i] == '%' || page[i] == '*'))
+    while (i < size && (page[i] == '%' || page[i] == '*'))
         ++i;
     const qsizetype close = page.indexOf(']', i);
-    const qsizetype end = close < 0 ? page.size() : close;
-    const QByteArray target = markupText(page.mid(i, end - i));
-    return makeHotspotLink(page, at, close < 0 ? end : end + 1,
-                           ResolveLinkTarget(target, position));
+    const qsizetype end = close < 0 ? size : close;
+    const QByteArray target = markupText(page.view(i, end - i).toByteArray());
+    return page.makeHotspotLink(at, close < 0 ? end : end + 1, ResolveLinkTarget(target, position));
 }
 
-qsizetype HtmlPageWriter::anchor(QByteArray& page, qsizetype at)
+qsizetype HtmlPageWriter::anchor(PageEditor& page, qsizetype at)
 {
     const qsizetype close = page.indexOf(']', at + 3);
     const qsizetype end = close < 0 ? page.size() : close;
-    const QByteArray name = page.mid(at + 3, end - at - 3);
-    page.replace(at, (close < 0 ? end : end + 1) - at, "<A NAME=\"" + name + "\"></A>");
+    QByteArray link = "<A NAME=\"";
+    link.append(page.view(at + 3, end - at - 3)).append("\"></A>");
+    page.replace(at, (close < 0 ? end : end + 1) - at, link);
     return at;
 }
 
-qsizetype HtmlPageWriter::image(QByteArray& page, qsizetype at, int position)
+qsizetype HtmlPageWriter::image(PageEditor& page, qsizetype at, int position)
 {
     const qsizetype blank = page.indexOf(' ', at + 3);
     const qsizetype start = blank < 0 ? page.size() : blank + 1;
     const qsizetype close = page.indexOf('}', start);
     const qsizetype end = close < 0 ? page.size() : close;
-    const QByteArray name = page.mid(start, end - start);
-    page.remove(at, (close < 0 ? end : end + 1) - at);
+    const QByteArray name = page.view(start, end - start).toByteArray();
+    const qsizetype markupEnd = close < 0 ? end : end + 1;
 
-    const QByteArray number = QByteArray::number(m_project.Topics.Get(position)->Number);
-    QByteArray source;
-    for (const char* ext : {".gif", ".jpg", ".png"}) {
-        if (existsInExport(changeFileExt(name, ext))) {
-            source = changeFileExt(name, ext);
-            break;
+    // A name's source is found once, unless the converter ran for it (it
+    // may run again for the name, as long as no PNG file results).
+    ImageSource source;
+    if (const auto it = m_images.constFind(name); it != m_images.cend()) {
+        source = *it;
+    } else {
+        for (const char* ext : {".gif", ".jpg", ".png"}) {
+            if (existsInExport(changeFileExt(name, ext))) {
+                source = {changeFileExt(name, ext), ImageSource::Found};
+                break;
+            }
         }
-    }
-    if (source.isEmpty()) {
-        if (AutoConvertImage(name)) {
-            source = changeFileExt(name, ".png");
-            m_log.AddLogLine("  Image Auto-Converted: \"" + name + "\" in topic #" + number);
-        } else {
-            source = changeFileExt(name, ".gif");
-            m_log.AddLogLine("  Unresolved image link to: \"" + name + "\" in topic #" + number);
+        m_converterRan = false;
+        if (source.source.isEmpty()) {
+            source = AutoConvertImage(name)
+                         ? ImageSource{changeFileExt(name, ".png"), ImageSource::Converted}
+                         : ImageSource{changeFileExt(name, ".gif"), ImageSource::Unresolved};
         }
+        if (!m_converterRan)
+            m_images.insert(name, source);
     }
-    page.insert(at, "<IMG SRC=\"" + source + "\">");
+    if (source.kind != ImageSource::Found) {
+        QByteArray line = source.kind == ImageSource::Converted ? "  Image Auto-Converted: \""
+                                                                : "  Unresolved image link to: \"";
+        line.append(name).append("\" in topic #");
+        line.append(QByteArray::number(m_project.Topics.Get(position)->Number));
+        m_log.AddLogLine(line);
+    }
+    QByteArray img;
+    img.reserve(source.source.size() + 12);
+    img.append("<IMG SRC=\"").append(source.source).append("\">");
+    page.replace(at, markupEnd - at, img);
     return at;
 }
 
-qsizetype HtmlPageWriter::button(QByteArray& page, qsizetype at, int position)
+qsizetype HtmlPageWriter::button(PageEditor& page, qsizetype at, int position)
 {
+    const qsizetype size = page.size();
     qsizetype i = at + 8;
-    while (i < page.size() && page[i] != ',' && page[i] != '}')
+    while (i < size && page[i] != ',' && page[i] != '}')
         ++i;
-    const QByteArray caption = trimmedText(QByteArrayView(page).sliced(at + 8, i - at - 8));
+    const QByteArray caption = trimmedText(page.view(at + 8, i - at - 8));
     QByteArray macro;
-    qsizetype end = i < page.size() ? i + 1 : i;
-    if (i < page.size() && page[i] == ',') {
+    qsizetype end = i < size ? i + 1 : i;
+    if (i < size && page[i] == ',') {
         const qsizetype close = page.indexOf('}', i + 1);
-        const qsizetype stop = close < 0 ? page.size() : close;
-        macro = page.mid(i + 1, stop - i - 1);
+        const qsizetype stop = close < 0 ? size : close;
+        macro = page.view(i + 1, stop - i - 1).toByteArray();
         end = close < 0 ? stop : stop + 1;
     }
-    page.remove(at, end - at);
     const QByteArray url = ResolveLinkTarget("!" + trimmedText(markupText(macro)), position);
-    if (!url.isEmpty())
-        page.insert(at,
-                    "<BUTTON onClick=\"document.location='" + url + "'\">" + caption + "</BUTTON>");
+    if (url.isEmpty())
+        page.replace(at, end - at, {});
+    else
+        page.replace(at, end - at,
+                     "<BUTTON onClick=\"document.location='" + url + "'\">" + caption +
+                         "</BUTTON>");
     return at;
 }
 
-qsizetype HtmlPageWriter::multimedia(QByteArray& page, qsizetype at, int position)
+qsizetype HtmlPageWriter::multimedia(PageEditor& page, qsizetype at, int position)
 {
+    const qsizetype size = page.size();
     qsizetype i = at + 4;
-    while (i < page.size() && page[i] != ' ' && page[i] != '}')
+    while (i < size && page[i] != ' ' && page[i] != '}')
         ++i;
     QByteArray file;
-    if (i < page.size() && page[i] == '}') {
-        file = page.mid(at + 4, i - at - 4);
+    if (i < size && page[i] == '}') {
+        file = page.view(at + 4, i - at - 4).toByteArray();
+    } else if (i < size) {
+        // The file is the last of the comma-separated items before the "}".
+        const qsizetype close = page.indexOf('}', i + 1);
+        const qsizetype end = close < 0 ? size : close;
+        qsizetype item = end;
+        while (item > i + 1 && page[item - 1] != ',')
+            --item;
+        file = page.view(item, end - item).toByteArray();
+        i = end;
     } else {
-        // The file is the last of the comma-separated items.
-        for (++i; i < page.size() && page[i] != '}'; ++i) {
-            if (page[i] == ',')
-                file.clear();
-            else
-                file += page[i];
-        }
+        ++i; // neither a blank nor "}" follows: no file
     }
     file = trimmedText(file);
     if (file.isEmpty()) {
         page.replace(at, 4, "&#123;mci");
         return at;
     }
-    page.remove(at, (i < page.size() ? i + 1 : i) - at);
     if (!existsInExport(file))
         m_log.AddLogLine("  Multimedia file not found: \"" + file + "\" in topic #" +
                          QByteArray::number(m_project.Topics.Get(position)->Number));
-    page.insert(at, "<EMBED SRC=\"" + file + "\">");
+    page.replace(at, (i < size ? i + 1 : i) - at, "<EMBED SRC=\"" + file + "\">");
     return at;
 }
 
-void HtmlPageWriter::buildIndex()
+HtmlPageWriter::KeyIndex::KeyIndex(qsizetype expected)
 {
-    m_indexed = true;
-    for (int pos = 0; pos < m_project.Topics.Count(); ++pos) {
-        const TTopic& topic = *m_project.Topics.Get(pos);
-        if (!m_contexts.contains(topic.ContextString.bytes()))
-            m_contexts.insert(topic.ContextString.bytes(), pos);
-        const QByteArray& text = topic.Text;
-        // Every "[#=" with the next "]" after it names one anchor the text
-        // contains; the "]" is looked up once for a run of "[#=" before it.
-        qsizetype close = -1;
-        for (qsizetype at = text.indexOf("[#="); at >= 0; at = text.indexOf("[#=", at + 1)) {
-            if (close < at + 3)
-                close = text.indexOf(']', at + 3);
-            if (close < 0)
-                break;
-            const QByteArray name = text.mid(at + 3, close - at - 3);
-            if (!m_anchors.contains(name))
-                m_anchors.insert(name, pos);
+    size_t capacity = 16;
+    while (capacity < size_t(2 * expected))
+        capacity *= 2;
+    m_slots.assign(capacity, Slot{0, 0, 0, -1});
+}
+
+void HtmlPageWriter::KeyIndex::insertFirst(QByteArrayView key, int position)
+{
+    if (2 * (m_count + 1) > qsizetype(m_slots.size()))
+        grow();
+    const size_t hash = qHash(key, 0);
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        Slot& slot = m_slots[i];
+        if (slot.position < 0) {
+            slot = Slot{hash, m_keys.size(), key.size(), position};
+            m_keys.append(key);
+            ++m_count;
+            return;
+        }
+        if (slot.hash == hash && QByteArrayView(m_keys).sliced(slot.offset, slot.length) == key)
+            return;
+    }
+}
+
+int HtmlPageWriter::KeyIndex::find(QByteArrayView key) const
+{
+    const size_t hash = qHash(key, 0);
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = m_slots[i];
+        if (slot.position < 0)
+            return -1;
+        if (slot.hash == hash && QByteArrayView(m_keys).sliced(slot.offset, slot.length) == key)
+            return slot.position;
+    }
+}
+
+void HtmlPageWriter::KeyIndex::grow()
+{
+    std::vector<Slot> old(2 * m_slots.size(), Slot{0, 0, 0, -1});
+    old.swap(m_slots);
+    const size_t mask = m_slots.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.position < 0)
+            continue;
+        size_t i = slot.hash & mask;
+        while (m_slots[i].position >= 0)
+            i = (i + 1) & mask;
+        m_slots[i] = slot;
+    }
+}
+
+int HtmlPageWriter::topicByContext(QByteArrayView context)
+{
+    if (!m_contexts) {
+        m_contexts.emplace(m_project.Topics.Count());
+        for (int pos = 0; pos < m_project.Topics.Count(); ++pos)
+            m_contexts->insertFirst(m_project.Topics.Get(pos)->ContextString.bytes(), pos);
+    }
+    return m_contexts->find(context);
+}
+
+int HtmlPageWriter::topicByAnchor(QByteArrayView name)
+{
+    if (name.contains(']')) {
+        // No anchor of the index holds a "]": such a name is looked for in
+        // the texts, once.
+        const QByteArray key = name.toByteArray();
+        if (const auto it = m_bracketAnchors.constFind(key); it != m_bracketAnchors.cend())
+            return *it;
+        const QByteArray marker = "[#=" + key + "]";
+        int found = -1;
+        for (int pos = 0; pos < m_project.Topics.Count() && found < 0; ++pos)
+            if (m_project.Topics.Get(pos)->Text.contains(marker))
+                found = pos;
+        m_bracketAnchors.insert(key, found);
+        return found;
+    }
+    if (!m_anchors) {
+        m_anchors.emplace(4 * m_project.Topics.Count());
+        for (int pos = 0; pos < m_project.Topics.Count(); ++pos) {
+            const QByteArray& text = m_project.Topics.Get(pos)->Text;
+            // Every "[#=" with the next "]" after it names one anchor the
+            // text contains; the "]" is looked up once for a run of "[#="
+            // before it.
+            qsizetype close = -1;
+            for (qsizetype at = findText(text, "[#=", 0); at >= 0;
+                 at = findText(text, "[#=", at + 1)) {
+                if (close < at + 3)
+                    close = text.indexOf(']', at + 3);
+                if (close < 0)
+                    break;
+                m_anchors->insertFirst(QByteArrayView(text).sliced(at + 3, close - at - 3), pos);
+            }
         }
     }
+    return m_anchors->find(name);
 }
 
 QByteArray HtmlPageWriter::ResolveLinkTarget(QByteArrayView target, int position)
@@ -433,29 +835,15 @@ QByteArray HtmlPageWriter::ResolveLinkTarget(QByteArrayView target, int position
     qsizetype cut = 1;
     while (cut < target.size() && target[cut] != '>' && target[cut] != '@')
         ++cut;
-    const QByteArray name = target.first(cut).toByteArray();
-
-    int contextAt = -1;
-    int anchorAt = -1;
-    if (name.contains(']')) {
-        // No anchor index entry can hold a "]"; look the slow way.
-        contextAt = m_project.Topics.FindTopicByContext(name);
-        const QByteArray marker = "[#=" + name + "]";
-        for (int pos = 0; pos < m_project.Topics.Count() && anchorAt < 0; ++pos)
-            if (m_project.Topics.Get(pos)->Text.contains(marker))
-                anchorAt = pos;
-    } else {
-        if (!m_indexed)
-            buildIndex();
-        contextAt = m_contexts.value(name, -1);
-        anchorAt = m_anchors.value(name, -1);
-    }
+    const QByteArrayView name = target.first(cut);
+    const int contextAt = topicByContext(name);
+    const int anchorAt = topicByAnchor(name);
     // The first topic in list order that matches either way wins; within one
     // topic the context string comes first.
     if (contextAt >= 0 && (anchorAt < 0 || contextAt <= anchorAt))
         return topicPageName(m_project.Topics.Get(contextAt)->Number);
     if (anchorAt >= 0)
-        return topicPageName(m_project.Topics.Get(anchorAt)->Number) + '#' + name;
+        return topicPageName(m_project.Topics.Get(anchorAt)->Number) + '#' + name.toByteArray();
     m_log.AddLogLine("Unable to resolve link \"" + target.toByteArray() + "\" in topic #" +
                      QByteArray::number(m_project.Topics.Get(position)->Number));
     return QByteArray();
@@ -482,8 +870,11 @@ QByteArray HtmlPageWriter::resolveMacro(QByteArrayView target)
         const QByteArrayView prefix(m.prefix);
         if (!startsWithNoCase(text, 0, prefix))
             continue;
-        // The arguments end at the first ")" or before the target's last character.
-        QByteArrayList args{QByteArray()};
+        // The arguments end at the first ")" or before the target's last
+        // character. A program's first two arguments are kept (a third and
+        // later one is ignored), a context's last.
+        std::string args[2];
+        int arg = 0;
         QByteArray file;
         bool hasFile = false;
         bool commaSeen = false;
@@ -494,27 +885,27 @@ QByteArray HtmlPageWriter::resolveMacro(QByteArrayView target)
                 quoted = !quoted;
             } else if (m.kind != Program && c == '>') {
                 if (!hasFile) {
-                    file = args.back();
+                    file = bytesOf(args[0]).toByteArray();
                     hasFile = true;
                 }
             } else if (c == ',' && !quoted) {
                 if (m.kind != Program && !commaSeen) {
-                    file = trimmedText(args.back());
+                    file = trimmedText(bytesOf(args[0]));
                     hasFile = commaSeen = true;
                 }
                 if (m.kind == Program)
-                    args.append(QByteArray());
+                    ++arg;
                 else
-                    args.back().clear();
-            } else {
-                args.back() += c;
+                    args[0].clear();
+            } else if (arg < 2) {
+                args[arg] += c;
             }
         }
         if (m.kind == Program)
-            return trimmedText(args.size() > 1 ? args[1] : args[0]);
-        const QByteArray value = trimmedText(args.back());
+            return trimmedText(bytesOf(args[arg > 0 ? 1 : 0]));
+        const QByteArray value = trimmedText(bytesOf(args[0]));
         if (m.kind == Context) {
-            const int pos = m_project.Topics.FindTopicByContext(value);
+            const int pos = topicByContext(value);
             return pos < 0 ? QByteArray() : topicPageName(m_project.Topics.Get(pos)->Number);
         }
         const QByteArray page = "help" + value + ".html";
@@ -523,9 +914,26 @@ QByteArray HtmlPageWriter::resolveMacro(QByteArrayView target)
     return QByteArray();
 }
 
-bool HtmlPageWriter::existsInExport(QByteArrayView name) const
+bool HtmlPageWriter::existsInExport(QByteArrayView name)
 {
-    return QFileInfo(joinPath(m_settings.exportFolder, name)).isFile();
+    const QByteArray key = name.toByteArray();
+    if (const auto it = m_exists.constFind(key); it != m_exists.cend())
+        return *it;
+    const bool exists = QFileInfo(joinPath(m_settings.exportFolder, name)).isFile();
+    // Pages and project files may yet be written by this export.
+    const QByteArray lower = key.toLower();
+    if (!lower.endsWith(".html") && !lower.endsWith(".hhc") && !lower.endsWith(".hhk") &&
+        !lower.endsWith(".hhp"))
+        m_exists.insert(key, exists);
+    return exists;
+}
+
+bool HtmlPageWriter::converterExists()
+{
+    if (!m_converterExists)
+        m_converterExists =
+            !m_settings.converterPath.isEmpty() && QFileInfo(m_settings.converterPath).isFile();
+    return *m_converterExists;
 }
 
 QString findProjectBitmap(const TProjectData& project, const QString& projectFolder,
@@ -549,8 +957,7 @@ QString findProjectBitmap(const TProjectData& project, const QString& projectFol
 bool HtmlPageWriter::AutoConvertImage(QByteArrayView name)
 {
     // Without the converter program the bitmap is converted here.
-    const bool external =
-        !m_settings.converterPath.isEmpty() && QFileInfo(m_settings.converterPath).isFile();
+    const bool external = converterExists();
     if (!name.toByteArray().toLower().endsWith(".bmp"))
         return false;
     // The PNG goes into the export folder and nowhere else.
@@ -561,12 +968,18 @@ bool HtmlPageWriter::AutoConvertImage(QByteArrayView name)
     const QString bitmap = findProjectBitmap(m_project, m_settings.projectFolder, name);
     if (bitmap.isEmpty())
         return false;
-    if (!external)
-        return convertBitmapToPng(bitmap, *png);
+    if (!external) {
+        const bool made = convertBitmapToPng(bitmap, *png);
+        m_exists.insert(changeFileExt(name, ".png"), made);
+        return made;
+    }
     const QString arguments =
         QStringLiteral("\"%1\" \"%2\"")
             .arg(QDir::toNativeSeparators(bitmap), QDir::toNativeSeparators(*png));
+    m_converterRan = true;
     const bool started =
         m_settings.run(m_settings.converterPath, m_settings.exportFolder, arguments);
-    return started && QFileInfo(*png).isFile();
+    const bool made = QFileInfo(*png).isFile();
+    m_exists.insert(changeFileExt(name, ".png"), made);
+    return started && made;
 }

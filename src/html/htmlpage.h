@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 // Starts a program hidden with the argument text in the working folder and
 // waits for it; returns whether it could be started.
@@ -67,21 +68,60 @@ public:
     bool AutoConvertImage(QByteArrayView name);
 
 private:
+    class PageEditor;
+    template <typename Handler>
+    static QByteArray translateAll(const QByteArray& page, QByteArrayView pattern, Handler handle);
     QByteArray translate(QByteArray page, int position);
-    qsizetype topicLink(QByteArray& page, qsizetype at);
-    qsizetype generalLink(QByteArray& page, qsizetype at, int position);
-    qsizetype anchor(QByteArray& page, qsizetype at);
-    qsizetype image(QByteArray& page, qsizetype at, int position);
-    qsizetype button(QByteArray& page, qsizetype at, int position);
-    qsizetype multimedia(QByteArray& page, qsizetype at, int position);
+    qsizetype topicLink(PageEditor& page, qsizetype at);
+    qsizetype generalLink(PageEditor& page, qsizetype at, int position);
+    qsizetype anchor(PageEditor& page, qsizetype at);
+    qsizetype image(PageEditor& page, qsizetype at, int position);
+    qsizetype button(PageEditor& page, qsizetype at, int position);
+    qsizetype multimedia(PageEditor& page, qsizetype at, int position);
     QByteArray resolveMacro(QByteArrayView target);
-    bool existsInExport(QByteArrayView name) const;
-    void buildIndex();
+    int topicByContext(QByteArrayView context);
+    int topicByAnchor(QByteArrayView name);
+    bool existsInExport(QByteArrayView name);
+    bool converterExists();
 
     const TProjectData& m_project;
     HtmlPageSettings m_settings;
     LogSink& m_log;
-    bool m_indexed = false;
-    QHash<QByteArray, int> m_contexts; // context string -> first topic position
-    QHash<QByteArray, int> m_anchors;  // anchor name -> first topic position
+    // Byte strings to topic positions, the first position of a string kept:
+    // one array of slots and one of key bytes, so that a look-up, made for
+    // every link, touches little memory and makes no key.
+    class KeyIndex
+    {
+    public:
+        explicit KeyIndex(qsizetype expected);
+        void insertFirst(QByteArrayView key, int position);
+        int find(QByteArrayView key) const; // -1 when absent
+    private:
+        struct Slot {
+            size_t hash;
+            qsizetype offset; // of the key in m_keys
+            qsizetype length;
+            int position; // -1: empty
+        };
+        void grow();
+        std::vector<Slot> m_slots;
+        QByteArray m_keys;
+        qsizetype m_count = 0;
+    };
+    // Lookups made once per writer, on first need, from the topics as they
+    // are then; each keeps the first topic in list order.
+    std::optional<KeyIndex> m_contexts;      // context string -> position
+    std::optional<KeyIndex> m_anchors;       // anchor name -> position
+    QHash<QByteArray, int> m_bracketAnchors; // the same for names holding "]"
+    // Files of the export folder that the export itself does not write, as
+    // found; the converter's PNG files are noted when it runs.
+    QHash<QByteArray, bool> m_exists;
+    std::optional<bool> m_converterExists;
+    bool m_converterRan = false;
+    // What an image name became, for names the converter did not run for.
+    struct ImageSource {
+        QByteArray source;
+        enum Kind { Found, Converted, Unresolved } kind = Found;
+    };
+    QHash<QByteArray, ImageSource> m_images;
 };

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 namespace
 {
@@ -110,6 +111,12 @@ QByteArray SitemapContents(QByteArrayView contentsFile, const TTopicList& topics
     constexpr int MaxLevel = 9;
     QByteArray out = SitemapHead;
     int open = 0;
+    // The first topic of each context string, found once rather than by a
+    // walk through the topics for every entry.
+    QHash<QByteArray, int> contexts;
+    contexts.reserve(topics.Count());
+    for (int pos = topics.Count() - 1; pos >= 0; --pos)
+        contexts.insert(topics.Get(pos)->ContextString.bytes(), pos);
     for (const QByteArray& line : SplitContentsLines(contentsFile)) {
         const TContentsEntry entry = ParseEntryLine(line);
         // Comments and colon commands carry their text as title at level 0.
@@ -124,7 +131,7 @@ QByteArray SitemapContents(QByteArrayView contentsFile, const TTopicList& topics
         // A topic of another help file has no page here, even when this
         // project has a topic of the same context string.
         if (!entry.Target.isEmpty() && entry.File.isEmpty()) {
-            if (const int pos = topics.FindTopicByContext(entry.Target); pos >= 0)
+            if (const int pos = contexts.value(entry.Target, -1); pos >= 0)
                 local = topicPageName(topics.Get(pos)->Number);
         }
         addSitemapEntry(out, entry.Title, local);

@@ -1,7 +1,9 @@
 #include "rtf2html.h"
 
 #include <QList>
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -14,36 +16,61 @@ enum Align { Left = 0, Right = 1, Centre = 2 };
 enum List { NoList = 0, ListStarting = 1, ItemPending = 2, ItemEnded = 3, ListEnding = 4 };
 enum Quote { NoQuote = 0, QuotePending = 1, QuoteOpen = 2, QuoteClosing = 3 };
 
-// The converter's output. Appending is its inner loop, so appends go
-// straight into a growing buffer rather than through QByteArray's general
-// insert.
+// The converter's output, appended to the caller's buffer. Appending is the
+// converter's inner loop, so bytes go through a plain cursor into room the
+// buffer was given beforehand (the buffer is sized up while writing and cut
+// to what was written at the end, whatever ends the conversion); tags are
+// literals of known length.
 class Output
 {
 public:
-    void reserve(qsizetype n) { m_buffer.reserve(size_t(n)); }
-    Output& append(const char* text)
+    Output(QByteArray& buffer, qsizetype expected)
+        : m_buffer(buffer), m_base(buffer.size()), m_size(buffer.size())
     {
-        m_buffer.append(text);
+        room(expected);
+    }
+    ~Output() { m_buffer.resize(m_size); }
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+
+    void append(const char* text, qsizetype n)
+    {
+        if (m_size + n > m_capacity)
+            room(n);
+        std::memcpy(m_data + m_size, text, size_t(n));
+        m_size += n;
+    }
+    void append(QByteArrayView bytes) { append(bytes.data(), bytes.size()); }
+    void append(std::string_view text) { append(text.data(), qsizetype(text.size())); }
+    void append(char c)
+    {
+        if (m_size == m_capacity)
+            room(1);
+        m_data[m_size++] = c;
+    }
+    template <size_t N> void append(const char (&text)[N]) { append(text, qsizetype(N - 1)); }
+    template <typename T> Output& operator+=(const T& text)
+    {
+        append(text);
         return *this;
     }
-    Output& append(char c)
-    {
-        m_buffer.push_back(c);
-        return *this;
-    }
-    Output& append(QByteArrayView bytes)
-    {
-        m_buffer.append(bytes.data(), size_t(bytes.size()));
-        return *this;
-    }
-    Output& append(const QByteArray& bytes) { return append(QByteArrayView(bytes)); }
-    Output& operator+=(const char* text) { return append(text); }
-    Output& operator+=(char c) { return append(c); }
-    bool isEmpty() const { return m_buffer.empty(); }
-    QByteArray bytes() const { return QByteArray(m_buffer.data(), qsizetype(m_buffer.size())); }
+    // Whether this conversion has written anything yet.
+    bool isEmpty() const { return m_size == m_base; }
 
 private:
-    std::string m_buffer;
+    // At least `n` more bytes of room, doubling.
+    void room(qsizetype n)
+    {
+        m_buffer.resize(std::max(m_size + n, 2 * m_size + 256));
+        m_data = m_buffer.data();
+        m_capacity = m_buffer.size();
+    }
+
+    QByteArray& m_buffer;
+    const qsizetype m_base;
+    qsizetype m_size;
+    char* m_data = nullptr;
+    qsizetype m_capacity = 0;
 };
 
 constexpr uchar ParBreak = 0;
@@ -75,10 +102,16 @@ int htmlSize(int points)
     return 6;
 }
 
-QByteArray hex2(int n)
+// The number in upper-case hexadecimal, at least two digits.
+void appendHex2(QByteArray& out, int n)
 {
-    QByteArray h = QByteArray::number(n, 16).toUpper();
-    return h.size() < 2 ? QByteArray(2 - h.size(), '0') + h : h;
+    static const char digits[] = "0123456789ABCDEF";
+    char text[8];
+    int length = 0;
+    for (unsigned v = unsigned(n); v != 0 || length < 2; v >>= 4)
+        text[length++] = digits[v & 15];
+    while (length > 0)
+        out += text[--length];
 }
 
 enum Word {
@@ -163,9 +196,11 @@ Word lookupWord(QByteArrayView word)
 class Converter
 {
 public:
-    explicit Converter(QByteArrayView in) : m_in(in) { m_out.reserve(in.size() + in.size() / 4); }
+    Converter(QByteArrayView in, QByteArray& out) : m_in(in), m_out(out, in.size() + in.size() / 4)
+    {
+    }
 
-    QByteArray run()
+    void run()
     {
         while (m_pos < m_in.size()) {
             const uchar c = uchar(m_in[m_pos]);
@@ -191,7 +226,6 @@ public:
             m_out += "</FONT>";
         if (m_paraOpen)
             m_out += "</P>";
-        return m_out.bytes();
     }
 
 private:
@@ -221,8 +255,15 @@ private:
     }
     static bool endsWord(uchar c)
     {
-        return c == ' ' || c == '-' || (c >= '0' && c <= '9') || c == ';' || c == '\\' ||
-               c == '{' || c == '}';
+        static constexpr auto table = [] {
+            std::array<bool, 256> t{};
+            for (const uchar e : {' ', '-', ';', '\\', '{', '}'})
+                t[e] = true;
+            for (int d = '0'; d <= '9'; ++d)
+                t[d] = true;
+            return t;
+        }();
+        return table[c];
     }
 
     char at(qsizetype i) const { return i < m_in.size() ? m_in[i] : '\0'; }
@@ -345,11 +386,15 @@ private:
                 m_settled = false;
             }
         } else if (w == WRed) {
-            m_building = ('#' + hex2(n(255))).left(10);
+            m_building = "#";
+            appendHex2(m_building, n(255));
+            m_building.truncate(10);
         } else if (w == WGreen) {
-            m_building = (m_building + hex2(n(255))).left(10);
+            appendHex2(m_building, n(255));
+            m_building.truncate(10);
         } else if (w == WBlue) {
-            m_building = (m_building + hex2(n(255))).left(10);
+            appendHex2(m_building, n(255));
+            m_building.truncate(10);
             m_colours.append(m_building);
         } else if (w == WDeflang) {
             reset();
@@ -466,8 +511,8 @@ private:
         const bool hadOutput = !m_out.isEmpty();
         Output& prefix = m_out;
         if (!m_lineStarted) {
-            static constexpr const char* closeTags[] = {"</B>", "</I>", "</U>", "</STRIKE>"};
-            static constexpr const char* openTags[] = {"<B>", "<I>", "<U>", "<STRIKE>"};
+            static constexpr std::string_view closeTags[] = {"</B>", "</I>", "</U>", "</STRIKE>"};
+            static constexpr std::string_view openTags[] = {"<B>", "<I>", "<U>", "<STRIKE>"};
             int* const attrs[] = {&m_bold, &m_italic, &m_underline, &m_strike};
             for (int k = 0; k < 4; ++k) {
                 if (*attrs[k] > Pending) {
@@ -498,7 +543,10 @@ private:
                 } else {
                     if (m_paraOpen)
                         prefix += "</P>";
-                    prefix += m_align == Right ? "\r\n<P ALIGN=RIGHT>" : "\r\n<P ALIGN=CENTER>";
+                    if (m_align == Right)
+                        prefix += "\r\n<P ALIGN=RIGHT>";
+                    else
+                        prefix += "\r\n<P ALIGN=CENTER>";
                     m_paraOpen = true;
                 }
                 break;
@@ -531,14 +579,19 @@ private:
                     prefix += "</FONT>";
                 const QByteArray& face = fontName();
                 const QByteArray& colour = colourText();
-                prefix.append("<FONT FACE=\"").append(face).append("\" COLOR=\"").append(colour);
-                prefix.append("\" SIZE=\"").append(char('0' + m_size)).append("\">");
+                prefix += "<FONT FACE=\"";
+                prefix += face;
+                prefix += "\" COLOR=\"";
+                prefix += colour;
+                prefix += "\" SIZE=\"";
+                prefix += char('0' + m_size);
+                prefix += "\">";
                 m_fontOpen = true;
                 m_fontChanged = false;
             }
             // This order (bold, strike, italic, underline) is the tags' order.
-            static constexpr const char* openTags[] = {"<B>", "<STRIKE>", "<I>", "<U>"};
-            static constexpr const char* closeTags[] = {"</B>", "</STRIKE>", "</I>", "</U>"};
+            static constexpr std::string_view openTags[] = {"<B>", "<STRIKE>", "<I>", "<U>"};
+            static constexpr std::string_view closeTags[] = {"</B>", "</STRIKE>", "</I>", "</U>"};
             int* const attrs[] = {&m_bold, &m_strike, &m_italic, &m_underline};
             for (int k = 0; k < 4; ++k) {
                 if (*attrs[k] == Pending) {
@@ -624,5 +677,12 @@ private:
 
 QByteArray RtfToHtml(QByteArrayView rtf)
 {
-    return Converter(rtf).run();
+    QByteArray html;
+    Converter(rtf, html).run();
+    return html;
+}
+
+void RtfToHtml(QByteArrayView rtf, QByteArray& html)
+{
+    Converter(rtf, html).run();
 }

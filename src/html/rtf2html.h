@@ -16,3 +16,6 @@ public:
 // page. One left-to-right pass; help markup passes through as text. Bytes
 // above 127 stay bytes of the ANSI code page. Throws RtfToHtmlError.
 QByteArray RtfToHtml(QByteArrayView rtf);
+// The same fragment appended to `html`. Throws RtfToHtmlError, with part of
+// the fragment appended.
+void RtfToHtml(QByteArrayView rtf, QByteArray& html);

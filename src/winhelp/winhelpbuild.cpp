@@ -8,35 +8,93 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
+#include <cstring>
+
 namespace
 {
 
-void writeLines(const QString& path, const QByteArrayList& lines)
+void writeBytes(const QString& path, QByteArrayView bytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw WinHelpBuildError(QStringLiteral("Cannot create file %1").arg(path));
-    // In pieces, so that a large file is never held twice.
-    constexpr qsizetype kChunk = 1 << 20;
-    QByteArray chunk;
-    chunk.reserve(kChunk + 4096);
-    auto flush = [&] {
-        if (file.write(chunk) != chunk.size())
-            throw WinHelpBuildError(
-                QStringLiteral("Cannot write file %1: %2").arg(path, file.errorString()));
-        chunk.resize(0);
-    };
-    for (const QByteArray& line : lines) {
-        chunk += line;
-        chunk += "\r\n";
-        if (chunk.size() >= kChunk)
-            flush();
-    }
-    flush();
-    if (!file.flush())
+    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush())
         throw WinHelpBuildError(
             QStringLiteral("Cannot write file %1: %2").arg(path, file.errorString()));
 }
+
+void writeLines(const QString& path, const QByteArrayList& lines)
+{
+    QByteArray bytes;
+    for (const QByteArray& line : lines)
+        bytes.append(line).append("\r\n");
+    writeBytes(path, bytes);
+}
+
+// The topic file, written in pieces as its lines are finished, so that it
+// is never held whole. A file that cannot be made or written is reported
+// when the build is done, as if the file had only been made then: an error
+// of the build itself comes first.
+class TopicFile
+{
+public:
+    explicit TopicFile(const QString& path)
+        : m_file(path), m_chunk(kChunk + 4096, Qt::Uninitialized)
+    {
+    }
+
+    void add(QByteArrayView line)
+    {
+        if (m_size + line.size() + 2 > m_chunk.size()) {
+            flush();
+            if (line.size() + 2 > m_chunk.size())
+                m_chunk.resize(line.size() + 2);
+        }
+        char* const data = m_chunk.data();
+        std::memcpy(data + m_size, line.data(), size_t(line.size()));
+        m_size += line.size();
+        data[m_size++] = '\r';
+        data[m_size++] = '\n';
+        if (m_size >= kChunk)
+            flush();
+    }
+
+    void finish()
+    {
+        flush();
+        if (m_error.isEmpty() && !m_file.flush())
+            writeFailed();
+        if (!m_error.isEmpty())
+            throw WinHelpBuildError(m_error);
+    }
+
+private:
+    static constexpr qsizetype kChunk = 1 << 20;
+
+    void flush()
+    {
+        const qsizetype size = std::exchange(m_size, 0);
+        if (!m_error.isEmpty())
+            return;
+        if (!m_file.isOpen() && !m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            m_error = QStringLiteral("Cannot create file %1").arg(m_file.fileName());
+            return;
+        }
+        if (m_file.write(m_chunk.constData(), size) != size)
+            writeFailed();
+    }
+    void writeFailed()
+    {
+        m_error =
+            QStringLiteral("Cannot write file %1: %2").arg(m_file.fileName(), m_file.errorString());
+    }
+
+    QFile m_file;
+    QByteArray m_chunk;
+    qsizetype m_size = 0;
+    QString m_error;
+};
 
 // Deletes the build's files however the build ends.
 struct BuildFiles {
@@ -74,9 +132,10 @@ WinHelpBuildResult runWinHelpBuild(TProjectData& project, const WinHelpBuildOpti
     files.keep = options.keepFiles;
     try {
         files.paths << result.topicFile;
-        withTopicFileLines(project.Topics, log, options.status, [&](const QByteArrayList& lines) {
-            writeLines(result.topicFile, lines);
-        });
+        TopicFile topicFile(result.topicFile);
+        forEachTopicFileLine(project.Topics, log, options.status,
+                             [&topicFile](QByteArrayView line) { topicFile.add(line); });
+        topicFile.finish();
 
         const HelpProjectPaths paths{options.projectFile, compilerLog, result.topicFile};
         files.paths << result.projectFile;

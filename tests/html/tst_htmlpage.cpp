@@ -91,6 +91,7 @@ void TestHtmlPage::initTestCase()
     m_project.Topics.Add(topic(20, "target", doc("x")));
     m_project.Topics.Add(topic(-5, "neg", doc("x")));
     m_current = m_project.Topics.Add(topic(30, "here", QByteArray()));
+    m_project.Topics.Add(topic(40, "c]d", doc("[#=x]y]")));
     m_export = m_dir.filePath(QStringLiteral("out"));
     for (const char* name : {"pic.png", "both.gif", "both.png", "img/sub.png", "have.avi"})
         touch(m_export + QLatin1Char('/') + QLatin1String(name));
@@ -178,6 +179,18 @@ void TestHtmlPage::markup_data()
     QTest::newRow("keywords in other case stay text")
         << QByteArray("[HREF=1] [Link=x] \\{BMC a.bmp\\} \\{Button x\\}")
         << QByteArray("[HREF=1] [Link=x] {BMC a.bmp} {Button x}\r\n<BR>") << none;
+    QTest::newRow("bare links take the tags no marker took, the last first")
+        << popup("one") + " " + popup("two") + "[link=intro] x [link=intro]"
+        << QByteArray("<A HREF=\"help10.html\">one</A> <A HREF=\"help10.html\">two</A> x "
+                      "\r\n<BR>")
+        << none;
+    QTest::newRow("closing tag after the marker")
+        << QByteArray("\\ul open [link=intro] more")
+        << QByteArray("<A HREF=\"help10.html\">open  more</A>\r\n<BR><U>") << none;
+    QTest::newRow("closing tag after the marker, link unresolved")
+        << QByteArray("\\ul open [link=nowhere] more\\par next")
+        << QByteArray("open  more\r\n<BR><U>next</U>\r\n<BR><U>")
+        << QByteArrayList{"Unable to resolve link \"nowhere\" in topic #30"};
     QTest::newRow("anchor name holding a marker")
         << QByteArray("[#=a[#=b] x]")
         << QByteArray("<A NAME=\"a<A NAME=\"b\"></A> x\"></A>\r\n<BR>") << none;
@@ -201,6 +214,8 @@ void TestHtmlPage::resolveLinkTarget_data()
     QTest::newRow("context string") << QByteArray("neg") << QByteArray("help-5.html");
     QTest::newRow("anchor found with [ in its name")
         << QByteArray("a[#=b") << QByteArray("help10.html#a[#=b");
+    QTest::newRow("anchor holding ]") << QByteArray("x]y") << QByteArray("help40.html#x]y");
+    QTest::newRow("context string holding ]") << QByteArray("c]d") << QByteArray("help40.html");
     QTest::newRow("@ file part ignored")
         << QByteArray("intro@other.hlp") << QByteArray("help10.html");
     QTest::newRow("JC with file") << QByteArray("!JC(other.hlp, 12)")

@@ -83,6 +83,7 @@ private Q_SLOTS:
     void keepRegion_data();
     void keepRegion();
     void keepRegionInFurtherTopic();
+    void keepRegionInRenumberedTopic();
     void hotspots_data();
     void hotspots();
     void hrefWithoutNumberStopsTheBuild_data();
@@ -98,6 +99,8 @@ private Q_SLOTS:
 
     void buildRunsStandInCompiler();
     void failedBuildLeavesNothing();
+    void topicFileWrittenOnlyByAGoodBuild_data();
+    void topicFileWrittenOnlyByAGoodBuild();
     void runAndWait();
     void tempFolder();
     void commandLineBuild();
@@ -287,6 +290,13 @@ void TestWinHelp::fontMerge_data()
         << QByteArray("{\\f0\\fmodern Courier New;}{\\f1\\fswiss Arial;}")
         << QByteArray("\\f1\\f1\\fs22 x") << header + "}"
         << deflang + "\\f1\\fs22 \\f0\\f0\\fs22 x";
+    QTest::newRow("table numbers far beyond the table's length")
+        << QByteArray("{\\f0\\fswiss Arial;}{\\f70000\\froman Times New Roman;}")
+        << QByteArray("\\f70000\\fs22 x") << header + "{\\f2\\froman Times New Roman;}}"
+        << deflang + "\\f0\\fs22 \\f2\\fs22 x";
+    QTest::newRow("a number written otherwise is not that number")
+        << QByteArray("{\\f0\\fmodern Courier New;}{\\f1\\fswiss Arial;}")
+        << QByteArray("\\f01 x\\f1 y") << header + "}" << deflang + "\\f1\\fs22 \\f01 x\\f0 y";
 }
 
 void TestWinHelp::fontMerge()
@@ -375,6 +385,25 @@ void TestWinHelp::keepRegion()
     QFETCH(QByteArrayList, result);
     ApplyKeepRegion(lines);
     QCOMPARE(lines, result);
+}
+
+// The lines the region marker changes are renumbered like every other line,
+// whichever comes first.
+void TestWinHelp::keepRegionInRenumberedTopic()
+{
+    TTopicList topics;
+    addTopic(topics, 10, "a", "A", "k", topicRtf({"one"}));
+    addTopic(topics, 20, "b", "B", "k",
+             topicRtf({"\\f1 Head", "\\f0 x[keepn]\\f1 y", "\\f0 body", "\\f1 end"},
+                      "{\\f0\\fmodern Courier New;}{\\f1\\fswiss Arial;}"));
+    LogLines log;
+    const QByteArrayList lines = buildTopicFile(topics, log);
+    QCOMPARE(joined(lines.mid(11)),
+             QByteArray("\\deflang1033\\pard\\keepn\\plain\\f1\\fs22 \\f0 Head\r\n"
+                        "\\par \\f1 x\\f0 y\r\n"
+                        "\\par\\pard \\f1 body\r\n"
+                        "\\par \\f0 end\r\n"
+                        "\\par }\r\n"));
 }
 
 void TestWinHelp::keepRegionInFurtherTopic()
@@ -720,6 +749,49 @@ void TestWinHelp::failedBuildLeavesNothing()
 
     project.Topics.Get(0)->Text.clear();
     QCOMPARE(runWinHelpBuild(project, options, log).status, WinHelpBuildResult::NothingToBuild);
+}
+
+// The topic file is written in pieces while the build runs; however the
+// build ends, what it reports and leaves is as if the file were only made at
+// the end.
+void TestWinHelp::topicFileWrittenOnlyByAGoodBuild_data()
+{
+    QTest::addColumn<bool>("large"); // the error comes after the first megabyte
+    QTest::addColumn<bool>("folderExists");
+    QTest::addColumn<bool>("badLink");
+    QTest::addColumn<QString>("error");
+    const QString badLink = QStringLiteral("'' is not a valid integer value");
+    QTest::newRow("error after the first megabyte") << true << true << true << badLink;
+    QTest::newRow("missing folder and an error of the build") << true << false << true << badLink;
+    QTest::newRow("missing folder")
+        << false << false << false << QStringLiteral("Cannot create file %1/none/guide.rtf");
+}
+
+void TestWinHelp::topicFileWrittenOnlyByAGoodBuild()
+{
+    QFETCH(bool, large);
+    QFETCH(bool, folderExists);
+    QFETCH(bool, badLink);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + (folderExists ? "/" : "/none/");
+    TProjectData project;
+    QByteArrayList paragraphs;
+    for (int i = 0; i < (large ? 30000 : 1); ++i)
+        paragraphs.append("a paragraph of some fifty characters, many times");
+    addTopic(project.Topics, 10, "a", "A", "k", topicRtf(paragraphs));
+    addTopic(project.Topics, 20, "b", "B", "k", topicRtf({badLink ? "bad [href=] link" : "ok"}));
+    WinHelpBuildOptions options;
+    options.projectFile = dir.path() + "/guide.qlp";
+    options.tempFolder = folder;
+    options.projectFolder = folder;
+    options.baseName = "guide";
+    options.keepFiles = true;
+    LogLines log;
+    const WinHelpBuildResult result = runWinHelpBuild(project, options, log);
+    QCOMPARE(result.status, WinHelpBuildResult::Failed);
+    QCOMPARE(result.error, error.contains(QLatin1String("%1")) ? error.arg(dir.path()) : error);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{});
 }
 
 void TestWinHelp::runAndWait()
