@@ -1,6 +1,7 @@
 #include "htmlpage.h"
 #include "imageconvert.h"
 
+#include "document/markup.h"
 #include "html/rtf2html.h"
 #include "platform/ansicodec.h"
 #include "platform/process.h"
@@ -157,9 +158,10 @@ void replaceRegionMarkers(QByteArray& text, qsizetype from)
     qsizetype write = at;
     for (qsizetype read = at; read < size;) {
         const QByteArrayView rest(data + read, size - read);
-        const qsizetype length = rest.startsWith("[keepn]")       ? 7
-                                 : rest.startsWith("[endstatic]") ? 11
-                                                                  : 0;
+        const qsizetype length = rest.startsWith(markup::KeepN) ? std::size(markup::KeepN) - 1
+                                 : rest.startsWith(markup::EndStatic)
+                                     ? std::size(markup::EndStatic) - 1
+                                     : 0;
         if (length > 0) {
             std::memcpy(data + write, "<HR>", 4);
             write += 4;
@@ -570,16 +572,17 @@ QString HtmlPageWriter::WriteTopicPage(int position, const QString& path)
 
 QByteArray HtmlPageWriter::translate(QByteArray page, int position)
 {
-    page =
-        translateAll(page, "[href=", [&](PageEditor& p, qsizetype at) { return topicLink(p, at); });
-    page = translateAll(
-        page, "[link=", [&](PageEditor& p, qsizetype at) { return generalLink(p, at, position); });
-    page = translateAll(page, "[#=", [&](PageEditor& p, qsizetype at) { return anchor(p, at); });
-    page = translateAll(page, "{bm",
+    page = translateAll(page, markup::TopicLink,
+                        [&](PageEditor& p, qsizetype at) { return topicLink(p, at); });
+    page = translateAll(page, markup::GeneralLink,
+                        [&](PageEditor& p, qsizetype at) { return generalLink(p, at, position); });
+    page = translateAll(page, markup::Anchor,
+                        [&](PageEditor& p, qsizetype at) { return anchor(p, at); });
+    page = translateAll(page, markup::Image,
                         [&](PageEditor& p, qsizetype at) { return image(p, at, position); });
-    page = translateAll(page, "{button ",
+    page = translateAll(page, markup::Button,
                         [&](PageEditor& p, qsizetype at) { return button(p, at, position); });
-    page = translateAll(page, "{mci",
+    page = translateAll(page, markup::Media,
                         [&](PageEditor& p, qsizetype at) { return multimedia(p, at, position); });
     return page;
 }
@@ -796,7 +799,7 @@ int HtmlPageWriter::topicByAnchor(QByteArrayView name)
         const QByteArray key = name.toByteArray();
         if (const auto it = m_bracketAnchors.constFind(key); it != m_bracketAnchors.cend())
             return *it;
-        const QByteArray marker = "[#=" + key + "]";
+        const QByteArray marker = markup::Anchor + key + markup::Close;
         int found = -1;
         for (int pos = 0; pos < m_project.Topics.Count() && found < 0; ++pos)
             if (m_project.Topics.Get(pos)->Text.contains(marker))
@@ -812,8 +815,8 @@ int HtmlPageWriter::topicByAnchor(QByteArrayView name)
             // text contains; the "]" is looked up once for a run of "[#="
             // before it.
             qsizetype close = -1;
-            for (qsizetype at = findText(text, "[#=", 0); at >= 0;
-                 at = findText(text, "[#=", at + 1)) {
+            for (qsizetype at = findText(text, markup::Anchor, 0); at >= 0;
+                 at = findText(text, markup::Anchor, at + 1)) {
                 if (close < at + 3)
                     close = text.indexOf(']', at + 3);
                 if (close < 0)

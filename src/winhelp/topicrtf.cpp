@@ -1,5 +1,7 @@
 #include "topicrtf.h"
 
+#include "document/markup.h"
+
 #include <QHash>
 #include <algorithm>
 #include <bit>
@@ -11,6 +13,11 @@
 
 namespace
 {
+
+// Lengths of the marker keywords: "[href=" and "[link=" alike, "[#=".
+constexpr qsizetype kLinkKeywordLength = qsizetype(std::size(markup::TopicLink)) - 1;
+static_assert(std::size(markup::GeneralLink) == std::size(markup::TopicLink));
+constexpr qsizetype kAnchorKeywordLength = qsizetype(std::size(markup::Anchor)) - 1;
 
 bool isDigit(char c)
 {
@@ -289,7 +296,7 @@ qint32 toTopicNumber(QByteArrayView digits)
 std::string readWindow(const LineRewriter& rw, qsizetype& i)
 {
     std::string window;
-    if (rw.has(i) && rw.at(i) == '>') {
+    if (rw.has(i) && rw.at(i) == markup::WindowSeparator) {
         ++i;
         while (rw.has(i) && isAlnum(rw.at(i)))
             window += rw.at(i++);
@@ -300,8 +307,9 @@ std::string readWindow(const LineRewriter& rw, qsizetype& i)
 qsizetype markupLength(const std::string& modifier, qsizetype targetLength,
                        const std::string& window)
 {
-    return 7 + qsizetype(modifier.size()) + targetLength +
-           (window.empty() ? 0 : qsizetype(window.size()) + 1);
+    // The keyword, the mark, the target, ">" and the window, the "]".
+    return kLinkKeywordLength + qsizetype(modifier.size()) + targetLength +
+           (window.empty() ? 0 : qsizetype(window.size()) + 1) + 1;
 }
 
 // A property value as RTF text: the RTF specials escaped, so that a title
@@ -373,10 +381,10 @@ void hiddenTarget(QByteArray& out, const std::string& modifier, QByteArrayView t
 void translateTopicLinks(QByteArray& line, const TopicLookup& topics, LogSink& log,
                          QByteArray& scratch)
 {
-    LineRewriter rw(line, "[HREF=", true);
+    LineRewriter rw(line, markup::TopicLink, true);
     QByteArray digits;
     while (rw.next()) {
-        qsizetype i = 6;
+        qsizetype i = kLinkKeywordLength;
         std::string modifier;
         if (rw.has(i) && !isDigit(rw.at(i)))
             modifier += rw.at(i++);
@@ -401,16 +409,16 @@ void translateTopicLinks(QByteArray& line, const TopicLookup& topics, LogSink& l
 
 void translateGeneralLinks(QByteArray& line, QByteArray& scratch)
 {
-    LineRewriter rw(line, "[LINK=", true);
+    LineRewriter rw(line, markup::GeneralLink, true);
     QByteArray target;
     while (rw.next()) {
-        qsizetype i = 6;
+        qsizetype i = kLinkKeywordLength;
         std::string modifier;
-        if (rw.has(i) && (rw.at(i) == '%' || rw.at(i) == '*'))
+        if (rw.has(i) && (rw.at(i) == markup::Plain || rw.at(i) == markup::UnderlineOnly))
             modifier += rw.at(i++);
         target.truncate(0);
         const qsizetype start = i;
-        while (rw.has(i) && rw.at(i) != '>' && rw.at(i) != ']')
+        while (rw.has(i) && rw.at(i) != markup::WindowSeparator && rw.at(i) != markup::Close)
             ++i;
         rw.copy(start, i, target);
         const std::string window = readWindow(rw, i);
@@ -422,14 +430,14 @@ void translateGeneralLinks(QByteArray& line, QByteArray& scratch)
 
 void translateAnchors(QByteArray& line, QByteArray& scratch)
 {
-    LineRewriter rw(line, "[#=", false);
+    LineRewriter rw(line, markup::Anchor, false);
     while (rw.next()) {
-        qsizetype i = 3;
-        while (rw.has(i) && rw.at(i) != ']')
+        qsizetype i = kAnchorKeywordLength;
+        while (rw.has(i) && rw.at(i) != markup::Close)
             ++i;
         scratch.truncate(0);
         appendBytes(scratch, "#{\\footnote ", 12);
-        rw.copy(3, i, scratch);
+        rw.copy(kAnchorKeywordLength, i, scratch);
         appendBytes(scratch, "}", 1);
         rw.replace(i + 1, scratch);
     }
@@ -865,11 +873,11 @@ KeepRegion findKeepRegion(const QByteArrayList& lines)
             region.firstParagraph = i;
         if (!lines[i].contains('['))
             continue;
-        region.marker = "[keepn]";
-        region.at = find(lines[i], "[keepn]");
+        region.marker = markup::KeepN;
+        region.at = find(lines[i], markup::KeepN);
         if (region.at < 0) {
-            region.marker = "[endstatic]";
-            region.at = find(lines[i], "[endstatic]");
+            region.marker = markup::EndStatic;
+            region.at = find(lines[i], markup::EndStatic);
         }
         if (region.at >= 0) {
             region.markerLine = i;
