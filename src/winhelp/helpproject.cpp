@@ -46,8 +46,27 @@ bool isHelpCompilerName(const QString& compilerPath)
     return fileNamePart(ansi::encode(compilerPath)).toUpper() == "HCRTF.EXE";
 }
 
+namespace
+{
+
+// "\x", "/x" and "C:x" are absolute: rooted, or on a drive.
+bool isAbsoluteEntry(QByteArrayView entry)
+{
+    return entry.startsWith('\\') || entry.startsWith('/') || (entry.size() > 1 && entry[1] == ':');
+}
+
+} // namespace
+
 QByteArrayList buildHelpProject(TProjectData& project, const HelpProjectPaths& paths)
 {
+    const QByteArray projectFolder = pathBytes(folderOf(paths.projectFile));
+    const bool elsewhere = !paths.helpProjectFolder.isEmpty() &&
+                           QDir(toLocalPath(paths.helpProjectFolder)).absolutePath() !=
+                               QFileInfo(toLocalPath(paths.projectFile)).absolutePath();
+    auto fromProject = [&](const QByteArray& entry) {
+        return elsewhere && !entry.isEmpty() && !isAbsoluteEntry(entry) ? projectFolder + entry
+                                                                        : entry;
+    };
     QByteArrayList out;
     out << "[OPTIONS]";
     out << (project.Compress ? QByteArrayLiteral("COMPRESS=24") : QByteArrayLiteral("COMPRESS=0"));
@@ -68,9 +87,9 @@ QByteArrayList buildHelpProject(TProjectData& project, const HelpProjectPaths& p
         project.HelpFile = ".\\" + name.chopped(std::min<qsizetype>(4, name.size())) + ".hlp";
     }
     out << "HLP=" + project.HelpFile.bytes();
-    out << "BMROOT=" + pathBytes(folderOf(paths.projectFile));
+    out << "BMROOT=" + projectFolder;
     for (const QByteArray& folder : project.BitmapRoots)
-        out << "BMROOT=" + folder;
+        out << "BMROOT=" + fromProject(folder);
 
     out << QByteArray() << "[MAP]";
     const QByteArray& exclude = project.ExcludeTag.bytes();
@@ -83,7 +102,8 @@ QByteArrayList buildHelpProject(TProjectData& project, const HelpProjectPaths& p
 
     out << QByteArray() << "[FILES]";
     out << pathBytes(paths.topicFile);
-    out += project.RtfFiles;
+    for (const QByteArray& file : project.RtfFiles)
+        out << fromProject(file);
 
     if (!project.WindowDefs.isEmpty()) {
         out << QByteArray() << "[WINDOWS]";

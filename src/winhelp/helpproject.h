@@ -11,6 +11,11 @@ struct HelpProjectPaths {
     QString projectFile;  // the .qlp file: its folder is the first bitmap folder
     QString errorLogFile; // full path of the compiler's log ("ERRORLOG=")
     QString topicFile;    // full path of the topic RTF file ("[FILES]")
+    // Where the help project file is written. Elsewhere than the project's
+    // folder, the project's relative bitmap folders and extra RTF files are
+    // written from the project's folder, so that they still point where they
+    // did; empty or the project's own folder, they stand as they are.
+    QString helpProjectFolder = {};
 };
 
 // The lines of the help project file. A project without a help file name

@@ -137,7 +137,8 @@ WinHelpBuildResult runWinHelpBuild(TProjectData& project, const WinHelpBuildOpti
                              [&topicFile](QByteArrayView line) { topicFile.add(line); });
         topicFile.finish();
 
-        const HelpProjectPaths paths{options.projectFile, compilerLog, result.topicFile};
+        const HelpProjectPaths paths{options.projectFile, compilerLog, result.topicFile,
+                                     options.projectFolder};
         files.paths << result.projectFile;
         writeLines(result.projectFile, buildHelpProject(project, paths));
 

@@ -91,6 +91,8 @@ private Q_SLOTS:
 
     void helpProjectMinimal();
     void helpProjectFull();
+    void helpProjectElsewhere_data();
+    void helpProjectElsewhere();
     void helpFilePath_data();
     void helpFilePath();
     void compilerName_data();
@@ -555,6 +557,47 @@ void TestWinHelp::helpProjectMinimal()
                                        "[FILES]\r\n"
                                        "/t/qlry7.rtf\r\n"));
     QCOMPARE(project.HelpFile.bytes(), QByteArray(".\\guide.hlp"));
+}
+
+void TestWinHelp::helpProjectElsewhere_data()
+{
+    QTest::addColumn<bool>("elsewhere");
+    QTest::newRow("beside the project: entries as they stand") << false;
+    QTest::newRow("another folder: relative entries from the project's folder") << true;
+}
+
+void TestWinHelp::helpProjectElsewhere()
+{
+    QFETCH(bool, elsewhere);
+    QTemporaryDir dir, out;
+    TProjectData project;
+    project.HelpFile = "guide.hlp";
+    project.BitmapRoots = {"images", "C:\\art", "\\\\server\\art", "/usr/share/art"};
+    project.RtfFiles = {"extra.rtf", "D:extra2.rtf"};
+    addTopic(project.Topics, 10, "a", "A", "k", "");
+    const QByteArray folder = nativeFolder(dir.path());
+    const QByteArray prefix = elsewhere ? folder : QByteArray();
+    const QByteArrayList lines =
+        buildHelpProject(project, {dir.path() + "/guide.qlp", "/t/x.txt", "/t/x.rtf",
+                                   elsewhere ? out.path() : dir.path()});
+    QCOMPARE(joined(lines), QByteArray("[OPTIONS]\r\n"
+                                       "COMPRESS=0\r\n"
+                                       "ERRORLOG=/t/x.txt\r\n"
+                                       "REPORT=Yes\r\n"
+                                       "HLP=guide.hlp\r\n"
+                                       "BMROOT=" +
+                                       folder + "\r\nBMROOT=" + prefix +
+                                       "images\r\n"
+                                       "BMROOT=C:\\art\r\n"
+                                       "BMROOT=\\\\server\\art\r\n"
+                                       "BMROOT=/usr/share/art\r\n"
+                                       "\r\n"
+                                       "[MAP]\r\n"
+                                       "a  10\r\n"
+                                       "\r\n"
+                                       "[FILES]\r\n"
+                                       "/t/x.rtf\r\n" +
+                                       prefix + "extra.rtf\r\nD:extra2.rtf\r\n"));
 }
 
 void TestWinHelp::helpProjectFull()
