@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontDialog>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,6 +24,8 @@ private Q_SLOTS:
     void scriptedPrompterFailsOnUnexpectedQuestion();
     void qtFilterFromProgramForm_data();
     void qtFilterFromProgramForm();
+    void fontDialogOpensOnTheFontsOwnStyle_data();
+    void fontDialogOpensOnTheFontsOwnStyle();
     void programDataFromTheProgramsFolder_data();
     void programDataFromTheProgramsFolder();
 };
@@ -175,8 +179,8 @@ void TestPlatform::programDataFromTheProgramsFolder_data()
     // The program is always root/bin/quillory.
     QTest::newRow("installed") << QStringList{"share/quillory/examples/guide.qlp"}
                                << "share/quillory/examples/guide.qlp";
-    QTest::newRow("beside the program") << QStringList{"bin/examples/guide.qlp"}
-                                        << "bin/examples/guide.qlp";
+    QTest::newRow("beside the program")
+        << QStringList{"bin/examples/guide.qlp"} << "bin/examples/guide.qlp";
     QTest::newRow("build folder") << QStringList{"examples/guide.qlp"} << "examples/guide.qlp";
     QTest::newRow("installed wins over the build folder")
         << QStringList{"examples/guide.qlp", "share/quillory/examples/guide.qlp"}
@@ -200,5 +204,37 @@ void TestPlatform::programDataFromTheProgramsFolder()
     QCOMPARE(found, expected.isEmpty() ? QString() : QDir::cleanPath(root.filePath(expected)));
 }
 
-QTEST_GUILESS_MAIN(TestPlatform)
+void TestPlatform::fontDialogOpensOnTheFontsOwnStyle_data()
+{
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::newRow("regular") << false << false;
+    QTest::newRow("bold") << true << false;
+    QTest::newRow("italic") << false << true;
+    QTest::newRow("bold italic") << true << true;
+}
+
+void TestPlatform::fontDialogOpensOnTheFontsOwnStyle()
+{
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    // A family with several faces (condensed ones too where installed).
+    QFont font(QStringLiteral("DejaVu Serif"));
+    if (!QFontDatabase::families().contains(font.family()))
+        QSKIP("DejaVu Serif (fonts-dejavu-core) is not installed");
+    font.setPointSize(12);
+    font.setBold(bold);
+    font.setItalic(italic);
+    QFontDialog dialog;
+    dialog.setCurrentFont(QtPrompter::dialogFont(font));
+    const QFont shown = dialog.currentFont();
+    QCOMPARE(shown.family(), font.family());
+    QCOMPARE(shown.italic(), italic);
+    QCOMPARE(shown.bold(), bold);
+    QCOMPARE(shown.pointSize(), 12);
+    QVERIFY(!shown.styleName().contains(QStringLiteral("Condensed")) ||
+            !QFontDatabase::styles(font.family()).contains(bold ? "Bold" : "Book"));
+}
+
+QTEST_MAIN(TestPlatform)
 #include "tst_platform.moc"

@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -139,10 +140,27 @@ std::optional<QString> QtPrompter::chooseFolder(const QString& title, const QStr
     return QDir::toNativeSeparators(dir);
 }
 
+QFont QtPrompter::dialogFont(const QFont& font)
+{
+    QFont f = font;
+    const QString family = f.family();
+    QString best;
+    for (const QString& style : QFontDatabase::styles(family)) {
+        if (QFontDatabase::italic(family, style) != f.italic() ||
+            (QFontDatabase::weight(family, style) >= QFont::DemiBold) != f.bold())
+            continue;
+        if (best.isEmpty() || style.size() < best.size())
+            best = style;
+    }
+    if (!best.isEmpty())
+        f.setStyleName(best);
+    return f;
+}
+
 std::optional<QFont> QtPrompter::chooseFont(const QFont& initial)
 {
     bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, initial, m_parent);
+    const QFont font = QFontDialog::getFont(&ok, dialogFont(initial), m_parent);
     if (!ok)
         return std::nullopt;
     return font;

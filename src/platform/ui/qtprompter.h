@@ -30,6 +30,10 @@ public:
     // The entry of a Qt filter a dialog starts on: off Windows, the all-files
     // entry of a filter for programs; otherwise the first.
     static QString initialFilter(const QString& qtFilter);
+    // The font the font dialog opens on: the family's own style for the
+    // font's weight and slant (the plainest of them, "Book" before
+    // "Condensed"), since a family name alone lets the dialog pick any style.
+    static QFont dialogFont(const QFont& font);
 
 private:
     QWidget* m_parent;
