@@ -161,7 +161,9 @@ void TMainForm::createFormatting()
                                                     {StrikeBtn, StrikeItem}};
     for (int i = 0; i < 4; ++i) {
         const int bit = 1 << i;
-        auto [btn, menuItem] = styles[i];
+        // Plain names: clang 14 cannot capture structured bindings.
+        QAction* const btn = styles[i].first;
+        QAction* const menuItem = styles[i].second;
         connect(btn, &QAction::triggered, this, [this, bit](bool on) {
             if (!m_refreshing)
                 applyStyle(bit, on);
@@ -183,7 +185,10 @@ void TMainForm::createFormatting()
         {LeftBtn, LeftItem, TSRichEdit::taLeftJustify},
         {RightBtn, RightItem, TSRichEdit::taRightJustify},
         {CenterBtn, CenterItem, TSRichEdit::taCenter}};
-    for (auto [btn, menuItem, value] : aligns) {
+    for (const auto& align : aligns) {
+        QAction* const btn = std::get<0>(align);
+        QAction* const menuItem = std::get<1>(align);
+        const int value = std::get<2>(align);
         connect(btn, &QAction::triggered, this, [this, value] {
             if (!m_refreshing)
                 applyAlignment(value);

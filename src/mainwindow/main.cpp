@@ -334,7 +334,7 @@ void TMainForm::createMenus()
 
     // The formatting, markup, build and dialog commands come with the parts
     // that make them work; until then they are listed and disabled.
-    auto disabled = [this](QMenu* menu, const char* caption, const char* hint,
+    auto disabled = [](QMenu* menu, const char* caption, const char* hint,
                            QKeySequence shortcut = {}) {
         QAction* a = menu->addAction(QString::fromUtf8(caption));
         a->setStatusTip(QString::fromUtf8(hint));
