@@ -2,6 +2,8 @@
 
 #include "document/projectfile.h"
 
+#include "platform/outputfile.h"
+
 #include <QFileInfo>
 
 qint32 candidateTopicId(const TTopicList& topics, int idMode, int idIncrement)
@@ -74,8 +76,13 @@ void TProjectDocument::NewDocument(int idMode, int idIncrement)
 
 TProjectDocument::LoadResult TProjectDocument::LoadProject(const QString& path)
 {
-    if (!QFileInfo(path).isFile())
-        return {LoadStatus::NoFile, QString()};
+    if (!QFileInfo(path).isFile()) {
+        const FileKind kind = fileKindBehindLinks(path);
+        return {LoadStatus::NoFile, kind == FileKind::Missing
+                                        ? QStringLiteral("no such file")
+                                        : QStringLiteral("it is %1, not a file")
+                                              .arg(describeNonRegular(kind))};
+    }
     TProjectData loaded;
     // A failed read must not leave a half-filled document that a later Save
     // could write over the file that was open before.

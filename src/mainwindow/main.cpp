@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "controls/anlruler.h"
+#include "document/projectfile.h"
 #include "editing/srichedit.h"
 #include "mainwindow/about.h"
 #include "mainwindow/errorlog.h"
@@ -691,6 +692,11 @@ bool TMainForm::FileSaveAs()
     QString chosen = *path;
     if (QFileInfo(chosen).suffix().isEmpty())
         chosen += QStringLiteral(".qlp");
+    // A folder, device or pipe there is refused before the project takes its name.
+    if (const QString problem = saveTargetProblem(chosen); !problem.isEmpty()) {
+        reportError(problem);
+        return false;
+    }
     Doc.SetFileName(chosen);
     return FileSave();
 }
