@@ -1,14 +1,17 @@
 #include "htmlpage.h"
 
+#include "editing/rtflayout.h"
 #include "html/launcher.h"
 #include "html/rtf2html.h"
 #include "platform/ansicodec.h"
+#include "platform/outputfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -59,6 +62,15 @@ QString nativeName(QByteArrayView name)
 QString joinPath(const QString& folder, QByteArrayView name)
 {
     return QDir(folder).filePath(nativeName(name));
+}
+
+// A name that goes to the image converter. A quote or a control character
+// has no place in a file name and could change how a program on the far side
+// splits its command line.
+bool fitForConversion(QByteArrayView name)
+{
+    return std::none_of(name.begin(), name.end(),
+                        [](char c) { return c == '"' || uchar(c) < 32 || c == 127; });
 }
 
 // Markup starts with "[" or "{", rare in a page: a byte search and a compare
@@ -182,19 +194,14 @@ QByteArray trimmedText(QByteArrayView s)
 QString writeExportFile(const QString& path, QByteArrayView bytes)
 {
     // An export mostly rewrites what the last one wrote: a file that already
-    // holds the bytes stays as it is.
-    if (QFile old(path);
-        old.open(QIODevice::ReadOnly) && old.size() == bytes.size() && old.readAll() == bytes)
-        return QString();
-    // No temporary copy and no sync per file: the files are made again from
-    // the project each time. A new file rather than a truncated one, which
-    // some file systems write out at once on close.
-    QFile::remove(path);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush())
-        return QStringLiteral("Cannot create file %1").arg(QDir::toNativeSeparators(path));
-    return QString();
+    // holds the bytes stays as it is. Only a plain file is read: a link is
+    // replaced rather than followed, and a pipe would never answer.
+    if (fileKindAt(path) == FileKind::Regular) {
+        if (QFile old(path);
+            old.open(QIODevice::ReadOnly) && old.size() == bytes.size() && old.readAll() == bytes)
+            return QString();
+    }
+    return writeOutputFile(path, bytes);
 }
 
 QByteArray topicPageName(qint32 number)
@@ -240,7 +247,14 @@ HtmlPageWriter::HtmlPageWriter(const TProjectData& project, HtmlPageSettings set
 QByteArray HtmlPageWriter::BuildTopicPage(int position)
 {
     const TTopic& topic = *m_project.Topics.Get(position);
-    const QByteArray body = replaceRegionMarkers(RtfToHtml(topic.Text));
+    // Text outside the editor's layout is converted as the editor would store it.
+    QByteArray body;
+    if (rtf::isEditorLayout(topic.Text)) {
+        body = replaceRegionMarkers(RtfToHtml(topic.Text));
+    } else {
+        m_log.AddLogLine(rtf::normalizedLogLine(topic.Number, topic.Title.bytes()));
+        body = replaceRegionMarkers(RtfToHtml(rtf::normalized(topic.Text)));
+    }
     QByteArray page;
     page.reserve(PageHead.size() + topic.Title.size() + PageBody.size() + body.size() +
                  PageTail.size());
@@ -332,6 +346,9 @@ qsizetype HtmlPageWriter::image(QByteArray& page, qsizetype at, int position)
         }
     }
     if (source.isEmpty()) {
+        if (!fitForConversion(name) && name.toLower().endsWith(".bmp"))
+            m_log.AddLogLine("  Image name with a quote or control character not converted: \"" +
+                             name + "\" in topic #" + number);
         if (AutoConvertImage(name)) {
             source = changeFileExt(name, ".png");
             m_log.AddLogLine("  Image Auto-Converted: \"" + name + "\" in topic #" + number);
@@ -528,6 +545,8 @@ bool HtmlPageWriter::AutoConvertImage(QByteArrayView name)
 {
     if (m_settings.converterPath.isEmpty() || !QFileInfo(m_settings.converterPath).isFile())
         return false;
+    if (!fitForConversion(name))
+        return false;
     if (!name.toByteArray().toLower().endsWith(".bmp"))
         return false;
     // The PNG goes into the export folder and nowhere else.
@@ -554,9 +573,7 @@ bool HtmlPageWriter::AutoConvertImage(QByteArrayView name)
     }
     if (bitmap.isEmpty())
         return false;
-    const QString arguments =
-        QStringLiteral("\"%1\" \"%2\"")
-            .arg(QDir::toNativeSeparators(bitmap), QDir::toNativeSeparators(*png));
+    const QStringList arguments{QDir::toNativeSeparators(bitmap), QDir::toNativeSeparators(*png)};
     const bool started =
         m_settings.run(m_settings.converterPath, m_settings.exportFolder, arguments);
     return started && QFileInfo(*png).isFile();

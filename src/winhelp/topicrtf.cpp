@@ -1,5 +1,8 @@
 #include "topicrtf.h"
 
+#include "editing/rtflayout.h"
+#include "platform/messagetext.h"
+
 #include <QHash>
 #include <algorithm>
 #include <cstring>
@@ -224,8 +227,8 @@ private:
 };
 
 // The digits of a markup as the build reads a number; none, or too many for
-// a topic ID, stop the build.
-qint32 toTopicNumber(const QByteArray& digits)
+// a topic ID, stop the build with a message that shows the markup.
+qint32 toTopicNumber(const QByteArray& digits, const LineRewriter& rw)
 {
     qint64 value = 0;
     bool ok = !digits.isEmpty();
@@ -236,9 +239,16 @@ qint32 toTopicNumber(const QByteArray& digits)
             break;
         }
     }
-    if (!ok)
-        throw WinHelpBuildError(
-            QStringLiteral("'%1' is not a valid integer value").arg(QString::fromLatin1(digits)));
+    if (!ok) {
+        QByteArray marker;
+        for (qsizetype i = 0; rw.has(i) && marker.size() <= 60; ++i) {
+            marker += rw.at(i);
+            if (rw.at(i) == ']')
+                break;
+        }
+        throw WinHelpBuildError(QStringLiteral("'%1' is not a valid integer value in %2")
+                                    .arg(shownValue(digits), shownValue(marker)));
+    }
     return qint32(value);
 }
 
@@ -341,7 +351,7 @@ void translateTopicLinks(QByteArray& line, const TopicLookup& topics, LogSink& l
         while (rw.has(i) && isDigit(rw.at(i)))
             digits += rw.at(i++);
         const QByteArray window = readWindow(rw, i);
-        const qint32 number = toTopicNumber(digits);
+        const qint32 number = toTopicNumber(digits, rw);
         const qsizetype length = markupLength(modifier, digits.size(), window);
         if (const auto context = topics.find(number)) {
             rw.replace(length, hiddenTarget(modifier, *context, window));
@@ -753,9 +763,20 @@ void withTopicFileLines(TTopicList& topics, LogSink& log, const BuildStatus& sta
     QByteArray fontPrefix = "{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl";
     QByteArray colourPrefix = "{\\colortbl";
 
+    // The texts the build reads: a topic's own when it is in the editor's
+    // layout, else as the editor would store it. Lines share these texts.
+    std::vector<QByteArray> normalizedTexts(size_t(topics.Count()));
+    auto textOf = [&](int i) -> const QByteArray& {
+        const TTopic& topic = *topics.Get(i);
+        if (rtf::isEditorLayout(topic.Text))
+            return topic.Text;
+        log.AddLogLine(rtf::normalizedLogLine(topic.Number, topic.Title.bytes()));
+        return normalizedTexts[size_t(i)] = rtf::normalized(topic.Text);
+    };
+
     // The first topic opens the document: its footnotes go after its tables.
     TTopic& first = *topics.Get(0);
-    const QByteArrayList firstCopy = splitText(first.Text, true);
+    const QByteArrayList firstCopy = splitText(textOf(0), true);
     QByteArrayList out = firstCopy;
     ApplyKeepRegion(out);
     while (out.size() < 2)
@@ -794,10 +815,14 @@ void withTopicFileLines(TTopicList& topics, LogSink& log, const BuildStatus& sta
         log.AddLogLine("    Error - color table not found; topic #1");
     }
 
+    // Where each topic's lines begin in the output, for messages.
+    std::vector<qsizetype> topicStarts{0};
+    topicStarts.reserve(size_t(topics.Count()));
     PercentStatus creating(statusText, "CREATING OUTPUT FILE");
     for (int i = 1; i < topics.Count(); ++i) {
         creating.show(i + 1, topics.Count());
         TTopic& topic = *topics.Get(i);
+        const QByteArrayList copy = splitText(textOf(i), true);
         giveDefaultContext(topic);
         QByteArrayList block{QByteArrayLiteral("\\page")};
         if (!topic.BuildTag.isEmpty())
@@ -817,7 +842,6 @@ void withTopicFileLines(TTopicList& topics, LogSink& log, const BuildStatus& sta
         if (!topic.EntryMacro.isEmpty())
             block.append(footnote("!{\\footnote ", topic.EntryMacro));
 
-        const QByteArrayList copy = splitText(topic.Text, true);
         // Everything after the two table lines; a text of three lines has
         // its one paragraph line there too.
         if (copy.size() > 2)
@@ -833,6 +857,7 @@ void withTopicFileLines(TTopicList& topics, LogSink& log, const BuildStatus& sta
             log.AddLogLine("    Error - color table not found; topic #" + number);
         block.last().chop(1);
         ApplyKeepRegion(block);
+        topicStarts.push_back(out.size());
         out.append(std::move(block));
     }
 
@@ -842,7 +867,16 @@ void withTopicFileLines(TTopicList& topics, LogSink& log, const BuildStatus& sta
     for (qsizetype j = 0; j < n; ++j) {
         translating.show(j + 1, n);
         QByteArray& line = out[j];
-        translateLine(line, lookup, log);
+        try {
+            translateLine(line, lookup, log);
+        } catch (const WinHelpBuildError& e) {
+            // The topic the line came from: the last one starting at or before it.
+            const auto after = std::upper_bound(topicStarts.begin(), topicStarts.end(), j);
+            const TTopic& topic = *topics.Get(int(after - topicStarts.begin()) - 1);
+            throw WinHelpBuildError(QStringLiteral("%1 of topic #%2 \"%3\"")
+                                        .arg(e.message(), QString::number(topic.Number),
+                                             shownValue(topic.Title.bytes())));
+        }
         if (line.contains('~')) {
             ReplaceAll(line, "\\f~", "\\f");
             ReplaceAll(line, "\\cf~", "\\cf");

@@ -1,9 +1,12 @@
 #include "winhelpbuild.h"
 
 #include "platform/ansicodec.h"
+#include "platform/messagetext.h"
+#include "platform/outputfile.h"
 #include "platform/process.h"
 #include "winhelp/helpproject.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -13,17 +16,16 @@ namespace
 
 void writeLines(const QString& path, const QByteArrayList& lines)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw WinHelpBuildError(QStringLiteral("Cannot create file %1").arg(path));
+    OutputFile file(path);
+    if (!file.open())
+        throw WinHelpBuildError(file.errorString());
     // In pieces, so that a large file is never held twice.
     constexpr qsizetype kChunk = 1 << 20;
     QByteArray chunk;
     chunk.reserve(kChunk + 4096);
     auto flush = [&] {
-        if (file.write(chunk) != chunk.size())
-            throw WinHelpBuildError(
-                QStringLiteral("Cannot write file %1: %2").arg(path, file.errorString()));
+        if (!file.write(chunk))
+            throw WinHelpBuildError(file.errorString());
         chunk.resize(0);
     };
     for (const QByteArray& line : lines) {
@@ -33,9 +35,24 @@ void writeLines(const QString& path, const QByteArrayList& lines)
             flush();
     }
     flush();
-    if (!file.flush())
-        throw WinHelpBuildError(
-            QStringLiteral("Cannot write file %1: %2").arg(path, file.errorString()));
+    if (!file.commit())
+        throw WinHelpBuildError(file.errorString());
+}
+
+// Stops the build before anything is written when an output would land on
+// the project file itself or where something other than a file stands.
+void checkOutputs(const QString& projectFile, const QList<std::pair<QString, const char*>>& outputs)
+{
+    for (const auto& [path, role] : outputs) {
+        const QString shown = shownPath(QDir::toNativeSeparators(path));
+        if (!projectFile.isEmpty() && isSameFile(projectFile, path))
+            throw WinHelpBuildError(
+                QStringLiteral("The %1 %2 is the project file itself; nothing was written")
+                    .arg(QLatin1String(role), shown));
+        if (const QString what = describeNonRegular(fileKindAt(path)); !what.isEmpty())
+            throw WinHelpBuildError(
+                QStringLiteral("Cannot write %1: it is %2, not a file").arg(shown, what));
+    }
 }
 
 // Deletes the build's files however the build ends.
@@ -73,27 +90,38 @@ WinHelpBuildResult runWinHelpBuild(TProjectData& project, const WinHelpBuildOpti
     BuildFiles files;
     files.keep = options.keepFiles;
     try {
-        files.paths << result.topicFile;
+        QList<std::pair<QString, const char*>> outputs{{result.topicFile, "topic file"},
+                                                       {result.projectFile, "help project file"}};
+        if (!options.compilerPath.isEmpty())
+            outputs.append({toLocalPath(compilerLog), "compiler log"});
+        checkOutputs(options.projectFile.isEmpty() ? QString() : toLocalPath(options.projectFile),
+                     outputs);
+        // Files count as the build's once written: a write that fails leaves
+        // what stood there.
         withTopicFileLines(project.Topics, log, options.status, [&](const QByteArrayList& lines) {
             writeLines(result.topicFile, lines);
         });
+        files.paths << result.topicFile;
 
         const HelpProjectPaths paths{options.projectFile, compilerLog, result.topicFile};
-        files.paths << result.projectFile;
         writeLines(result.projectFile, buildHelpProject(project, paths));
+        files.paths << result.projectFile;
 
         if (!options.compilerPath.isEmpty()) {
             if (options.status)
                 options.status(QStringLiteral("RUNNING HELP COMPILER"));
             result.compilerStarted =
                 RunAndWait(options.compilerPath, options.projectFolder,
-                           QStringLiteral("-x ") + options.baseName + QStringLiteral(".hpj"),
+                           {QStringLiteral("-x"), options.baseName + QStringLiteral(".hpj")},
                            ShowState::Normal);
             if (project.ShowHelp && options.showHelpFile)
                 options.showHelpFile();
             log.AddLogLine(QByteArray(55, '-'));
+            // Read only when the compiler left a file there: a pipe would
+            // never end.
             QFile logFile(toLocalPath(compilerLog));
-            if (logFile.open(QIODevice::ReadOnly)) {
+            if (fileKindAt(logFile.fileName()) == FileKind::Regular &&
+                logFile.open(QIODevice::ReadOnly)) {
                 for (const QByteArray& line : splitLines(logFile.readAll()))
                     log.AddLogLine(line);
                 logFile.close();

@@ -1,0 +1,185 @@
+#include "editing/rtflayout.h"
+
+#include "editing/rtfreader.h"
+#include "editing/rtfwriter.h"
+
+#include <QList>
+#include <QTextDocument>
+
+namespace rtf
+{
+namespace
+{
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Lines as the builds split them: at CR LF, CR or LF; no empty line after a
+// final break.
+QList<QByteArrayView> splitLines(QByteArrayView text)
+{
+    QList<QByteArrayView> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n')
+            continue;
+        lines.append(text.sliced(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.append(text.sliced(start));
+    return lines;
+}
+
+// Reads "\" + letters + optional digits at `pos`; false when none is there.
+bool controlWord(QByteArrayView line, qsizetype& pos)
+{
+    if (pos + 1 >= line.size() || line[pos] != '\\' || !isLetter(line[pos + 1]))
+        return false;
+    ++pos;
+    while (pos < line.size() && isLetter(line[pos]))
+        ++pos;
+    if (pos < line.size() && line[pos] == '-')
+        ++pos;
+    while (pos < line.size() && isDigit(line[pos]))
+        ++pos;
+    return true;
+}
+
+// Reads `word` followed by at least one digit at `pos`; the colour words in
+// any letter case, as the build compares colours.
+bool wordAndNumber(QByteArrayView line, qsizetype& pos, QByteArrayView word,
+                   Qt::CaseSensitivity cs = Qt::CaseSensitive)
+{
+    if (line.size() - pos < word.size() || line.sliced(pos, word.size()).compare(word, cs) != 0)
+        return false;
+    qsizetype i = pos + word.size();
+    const qsizetype digits = i;
+    while (i < line.size() && isDigit(line[i]))
+        ++i;
+    if (i == digits)
+        return false;
+    pos = i;
+    return true;
+}
+
+// One font entry "{\f<n>\<family>[\word...] <name>}" at `pos`; the name holds
+// no brace, and a backslash in it only as a \'hh escape.
+bool fontEntry(QByteArrayView line, qsizetype& pos)
+{
+    if (!wordAndNumber(line, pos, "{\\f"))
+        return false;
+    if (pos + 2 >= line.size() || line[pos] != '\\' || line[pos + 1] != 'f' ||
+        !isLetter(line[pos + 2]))
+        return false;
+    while (pos < line.size() && line[pos] == '\\')
+        if (!controlWord(line, pos))
+            return false;
+    if (pos >= line.size() || line[pos] != ' ')
+        return false;
+    for (++pos; pos < line.size() && line[pos] != '}'; ++pos) {
+        if (line[pos] == '{')
+            return false;
+        if (line[pos] == '\\' && (pos + 1 >= line.size() || line[pos + 1] != '\''))
+            return false;
+    }
+    if (pos >= line.size())
+        return false;
+    ++pos;
+    return true;
+}
+
+bool fontTableLine(QByteArrayView line)
+{
+    if (!line.startsWith("{\\rtf"))
+        return false;
+    const qsizetype table = line.indexOf("{\\fonttbl");
+    if (table < 0 || line.first(table).sliced(1).contains('{') ||
+        line.first(table).contains('}'))
+        return false;
+    qsizetype pos = table + 9;
+    while (pos < line.size() && line[pos] == '{')
+        if (!fontEntry(line, pos))
+            return false;
+    return line.sliced(pos) == "}";
+}
+
+bool colourTableLine(QByteArrayView line)
+{
+    if (!line.startsWith("{\\colortbl"))
+        return false;
+    qsizetype pos = 10;
+    while (pos < line.size() && line[pos] == '\\') {
+        if (!wordAndNumber(line, pos, "\\red", Qt::CaseInsensitive) ||
+            !wordAndNumber(line, pos, "\\green", Qt::CaseInsensitive) ||
+            !wordAndNumber(line, pos, "\\blue", Qt::CaseInsensitive) || pos >= line.size() ||
+            line[pos] != ';')
+            return false;
+        ++pos;
+    }
+    return line.sliced(pos) == "}";
+}
+
+// The document's group opens with the first character and closes with the
+// last one, every other group in between.
+bool balanced(QByteArrayView text)
+{
+    qsizetype depth = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\\') {
+            ++i; // an escaped brace or backslash is text
+        } else if (c == '{') {
+            ++depth;
+        } else if (c == '}') {
+            if (--depth < 0)
+                return false;
+            if (depth == 0)
+                return i == text.size() - 1;
+        } else if (depth == 0) {
+            return false;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool isEditorLayout(QByteArrayView text)
+{
+    if (const qsizetype nul = text.indexOf('\0'); nul >= 0)
+        text = text.first(nul);
+    const QList<QByteArrayView> lines = splitLines(text);
+    if (lines.size() < 3 || !fontTableLine(lines[0]) || !colourTableLine(lines[1]) ||
+        !lines[2].startsWith("\\deflang"))
+        return false;
+    // The builds take the last line's last character for the document's end.
+    QByteArrayView body = text;
+    while (!body.isEmpty() && (body.back() == '\r' || body.back() == '\n'))
+        body.chop(1);
+    return balanced(body);
+}
+
+QByteArray normalized(QByteArrayView text)
+{
+    QTextDocument document;
+    read(text, &document);
+    return write(document);
+}
+
+QByteArray normalizedLogLine(qint32 number, QByteArrayView title)
+{
+    return "   - Topic #" + QByteArray::number(number) + " \"" + title.toByteArray() +
+           "\": RTF not in the editor's layout, built as the editor would store it";
+}
+
+} // namespace rtf
