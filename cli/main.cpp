@@ -4,7 +4,9 @@
 //   quillory-build PROJECT.qlp --winhelp DIR [--compiler PATH]
 //   quillory-build PROJECT.qlp --html DIR [--compiler PATH]
 //   quillory-build PROJECT.qlp --normalize FILE
+//   quillory-build --help | --version
 //
+// One action at a time; options may stand anywhere.
 // Log lines go to stderr. Exit status: 0 success, 1 failed build,
 // 2 bad usage or a project that cannot be read.
 
@@ -13,11 +15,14 @@
 #include "editing/rtfreader.h"
 #include "editing/rtfwriter.h"
 #include "platform/ansicodec.h"
+#include "platform/messagetext.h"
 #include "platform/process.h"
 #include "html/htmlcompile.h"
 #include "html/htmlproject.h"
 #include "winhelp/winhelpbuild.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -30,13 +35,15 @@ namespace {
 
 enum Exit { Success = 0, BuildFailed = 1, Usage = 2 };
 
+// One message line; every byte reaches stderr, a NUL in a log line too.
 void err(const QString& line)
 {
-    std::fputs(qPrintable(line + QLatin1Char('\n')), stderr);
+    const QByteArray bytes = (line + QLatin1Char('\n')).toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
 }
 
-const char* const kUsage = "usage: quillory-build PROJECT.qlp ACTION\n"
-                          "actions:\n"
+const char* const kUsage = "usage: quillory-build PROJECT.qlp ACTION [--compiler PATH]\n"
+                          "One action, before or after the project:\n"
                           "  --save FILE    read the project and write it to FILE\n"
                           "  --winhelp DIR  write the WinHelp topic file and help project\n"
                           "                 file into DIR; with --compiler PATH also run\n"
@@ -45,7 +52,35 @@ const char* const kUsage = "usage: quillory-build PROJECT.qlp ACTION\n"
                           "                 DIR; with --compiler PATH also run the HTML Help\n"
                           "                 compiler on the .hhp and print its log\n"
                           "  --normalize FILE  pass every topic's text through the editor's\n"
-                          "                 RTF reader and writer, write the project to FILE\n";
+                          "                 RTF reader and writer, write the project to FILE\n"
+                          "  --help         show this text\n"
+                          "  --version      show the version\n"
+                          "Exit status: 0 success, 1 failed build, 2 bad usage or a project\n"
+                          "that cannot be read.\n";
+
+// An option as the user would type it: "--save", "-h".
+QString optionName(const QString& name)
+{
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + shownValue(name);
+}
+QString optionName(const QCommandLineOption& option)
+{
+    return optionName(option.names().last());
+}
+
+// Whether an argument is one of the spellings of the option ("--save", "-save").
+bool isSpellingOf(const QString& argument, const QCommandLineOption& option)
+{
+    for (const QString& n : option.names())
+        if (argument == QStringLiteral("--") + n || argument == QStringLiteral("-") + n)
+            return true;
+    return false;
+}
+
+struct Action {
+    QCommandLineOption option;
+    const char* operand; // what its value is, for messages
+};
 
 int usage(const QString& problem)
 {
@@ -64,7 +99,7 @@ public:
 int buildWinHelp(TProjectDocument& doc, const QString& dirPath, const QString& compiler)
 {
     if (!QDir().mkpath(dirPath)) {
-        err(QStringLiteral("quillory-build: cannot create folder %1").arg(dirPath));
+        err(QStringLiteral("quillory-build: cannot create folder %1").arg(shownPath(dirPath)));
         return BuildFailed;
     }
     QString folder = QDir::toNativeSeparators(QDir(dirPath).absolutePath());
@@ -91,7 +126,8 @@ int buildWinHelp(TProjectDocument& doc, const QString& dirPath, const QString& c
         break;
     }
     if (!compiler.isEmpty() && !result.compilerStarted) {
-        err(QStringLiteral("quillory-build: cannot start the help compiler %1").arg(compiler));
+        err(QStringLiteral("quillory-build: cannot start the help compiler %1")
+                .arg(shownPath(compiler)));
         return BuildFailed;
     }
     return Success;
@@ -102,7 +138,7 @@ int buildWinHelp(TProjectDocument& doc, const QString& dirPath, const QString& c
 int buildHtml(const TProjectDocument& doc, const QString& dirPath, const QString& compiler)
 {
     if (!QDir().mkpath(dirPath)) {
-        err(QStringLiteral("quillory-build: cannot create folder %1").arg(dirPath));
+        err(QStringLiteral("quillory-build: cannot create folder %1").arg(shownPath(dirPath)));
         return BuildFailed;
     }
     StderrLog log;
@@ -122,7 +158,8 @@ int buildHtml(const TProjectDocument& doc, const QString& dirPath, const QString
         program = QStandardPaths::findExecutable(compiler);
     const HtmlCompileResult compiled = CompileHtmlProject(program, exported.hhpPath, log);
     if (!compiled.run.started) {
-        err(QStringLiteral("quillory-build: cannot start the HTML Help compiler %1").arg(compiler));
+        err(QStringLiteral("quillory-build: cannot start the HTML Help compiler %1")
+                .arg(shownPath(compiler)));
         return BuildFailed;
     }
     if (compiled.failureReported) {
@@ -131,7 +168,7 @@ int buildHtml(const TProjectDocument& doc, const QString& dirPath, const QString
     }
     if (!compiled.produced) {
         err(QStringLiteral("quillory-build: the HTML Help compiler wrote no %1")
-                .arg(QDir::toNativeSeparators(compiled.chmPath)));
+                .arg(shownPath(QDir::toNativeSeparators(compiled.chmPath))));
         return BuildFailed;
     }
     return Success;
@@ -153,81 +190,113 @@ void normalizeTopics(TProjectData& data)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    if (args.contains(QLatin1String("--help"))) {
+    QCoreApplication::setApplicationName(QStringLiteral("quillory-build"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUILLORY_VERSION));
+
+    QCommandLineParser parser;
+    // "-save" as well as "--save"; options may stand before or after the project.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    const QCommandLineOption compiler(QStringLiteral("compiler"), QString(), QStringLiteral("PATH"));
+    const Action actions[] = {
+        {QCommandLineOption(QStringLiteral("save"), QString(), QStringLiteral("FILE")),
+         "a file name"},
+        {QCommandLineOption(QStringLiteral("winhelp"), QString(), QStringLiteral("DIR")),
+         "a folder"},
+        {QCommandLineOption(QStringLiteral("html"), QString(), QStringLiteral("DIR")), "a folder"},
+        {QCommandLineOption(QStringLiteral("normalize"), QString(), QStringLiteral("FILE")),
+         "a file name"},
+    };
+    parser.addOptions({help, version, compiler});
+    for (const Action& a : actions)
+        parser.addOption(a.option);
+
+    if (!parser.parse(app.arguments())) {
+        if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty())
+            return usage(QStringLiteral("unknown option ") + optionName(unknown.first()));
+        // The one other failure: a value option at the end, without its value.
+        const QString last = app.arguments().constLast();
+        for (const Action& a : actions)
+            if (isSpellingOf(last, a.option))
+                return usage(optionName(a.option) + QStringLiteral(" needs ") +
+                             QLatin1String(a.operand));
+        if (isSpellingOf(last, compiler))
+            return usage(QStringLiteral("--compiler needs a program"));
+        return usage(parser.errorText());
+    }
+    if (parser.isSet(help)) {
         std::fputs(kUsage, stdout);
         return Success;
     }
-    if (args.isEmpty())
-        return usage(QStringLiteral("no project file given"));
-    const QString projectPath = args.takeFirst();
-
-    QString savePath;
-    QString winhelpDir;
-    QString htmlDir;
-    QString compilerPath;
-    QString normalizePath;
-    while (!args.isEmpty()) {
-        const QString opt = args.takeFirst();
-        auto operand = [&](QString& into) {
-            if (args.isEmpty())
-                return false;
-            into = args.takeFirst();
-            return true;
-        };
-        if (opt == QLatin1String("--save")) {
-            if (!operand(savePath))
-                return usage(QStringLiteral("--save needs a file name"));
-        } else if (opt == QLatin1String("--winhelp")) {
-            if (!operand(winhelpDir))
-                return usage(QStringLiteral("--winhelp needs a folder"));
-        } else if (opt == QLatin1String("--html")) {
-            if (!operand(htmlDir))
-                return usage(QStringLiteral("--html needs a folder"));
-        } else if (opt == QLatin1String("--normalize")) {
-            if (!operand(normalizePath))
-                return usage(QStringLiteral("--normalize needs a file name"));
-        } else if (opt == QLatin1String("--compiler")) {
-            if (!operand(compilerPath))
-                return usage(QStringLiteral("--compiler needs a program"));
-        } else {
-            return usage(QStringLiteral("unknown option ") + opt);
-        }
+    if (parser.isSet(version)) {
+        std::printf("quillory-build %s\n", QUILLORY_VERSION);
+        return Success;
     }
-    if (savePath.isEmpty() && winhelpDir.isEmpty() && htmlDir.isEmpty() &&
-        normalizePath.isEmpty())
+
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty())
+        return usage(QStringLiteral("no project file given"));
+    if (positional.size() > 1)
+        return usage(QStringLiteral("unexpected argument '%1'; one project at a time")
+                         .arg(shownValue(positional[1])));
+    const QString projectPath = positional.first();
+    if (projectPath.isEmpty())
+        return usage(QStringLiteral("the project file name is empty"));
+
+    // Exactly one action, given once, with a value.
+    const Action* action = nullptr;
+    QString target;
+    for (const Action& a : actions) {
+        const QStringList values = parser.values(a.option);
+        if (values.isEmpty())
+            continue;
+        if (values.size() > 1)
+            return usage(optionName(a.option) + QStringLiteral(" given more than once"));
+        if (action)
+            return usage(QStringLiteral("%1 and %2: one action at a time")
+                             .arg(optionName(action->option), optionName(a.option)));
+        if (values.first().isEmpty())
+            return usage(optionName(a.option) + QStringLiteral(" needs ") +
+                         QLatin1String(a.operand));
+        action = &a;
+        target = values.first();
+    }
+    if (!action)
         return usage(QStringLiteral("nothing to do"));
-    if (!winhelpDir.isEmpty() && !htmlDir.isEmpty() && !compilerPath.isEmpty())
-        return usage(QStringLiteral("--compiler serves either --winhelp or --html, not both"));
+    const QStringList compilers = parser.values(compiler);
+    if (compilers.size() > 1)
+        return usage(QStringLiteral("--compiler given more than once"));
+    const QString compilerPath = compilers.value(0);
+    if (parser.isSet(compiler) && compilerPath.isEmpty())
+        return usage(QStringLiteral("--compiler needs a program"));
+    const QString name = action->option.names().first();
+    if (!compilerPath.isEmpty() && name != QLatin1String("winhelp") &&
+        name != QLatin1String("html"))
+        return usage(QStringLiteral("--compiler serves --winhelp or --html only"));
 
     TProjectDocument doc;
     const auto loaded = doc.LoadProject(projectPath);
     if (loaded.status != TProjectDocument::LoadStatus::Loaded) {
-        const QString why = loaded.status == TProjectDocument::LoadStatus::NoFile
-                                ? QStringLiteral("no such file")
-                                : loaded.message;
-        err(QStringLiteral("quillory-build: cannot read project %1: %2").arg(projectPath, why));
+        // A message that names the file stands alone.
+        if (loaded.message == notAProjectMessage(projectPath))
+            err(QStringLiteral("quillory-build: ") + loaded.message);
+        else
+            err(QStringLiteral("quillory-build: cannot read project %1: %2")
+                    .arg(shownPath(projectPath), loaded.message));
         return Usage;
     }
 
-    if (!savePath.isEmpty()) {
-        if (const QString error = writeProjectFile(savePath, doc); !error.isEmpty()) {
+    if (name == QLatin1String("save") || name == QLatin1String("normalize")) {
+        if (name == QLatin1String("normalize"))
+            normalizeTopics(doc);
+        if (const QString error = writeProjectFile(target, doc); !error.isEmpty()) {
             err(QStringLiteral("quillory-build: ") + error);
             return BuildFailed;
         }
+        return Success;
     }
-    if (!normalizePath.isEmpty()) {
-        normalizeTopics(doc);
-        if (const QString error = writeProjectFile(normalizePath, doc); !error.isEmpty()) {
-            err(QStringLiteral("quillory-build: ") + error);
-            return BuildFailed;
-        }
-    }
-    if (!winhelpDir.isEmpty()) {
-        if (const int status = buildWinHelp(doc, winhelpDir, compilerPath); status != Success)
-            return status;
-    }
-    if (!htmlDir.isEmpty())
-        return buildHtml(doc, htmlDir, compilerPath);
-    return Success;
+    if (name == QLatin1String("winhelp"))
+        return buildWinHelp(doc, target, compilerPath);
+    return buildHtml(doc, target, compilerPath);
 }
