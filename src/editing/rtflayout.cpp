@@ -102,8 +102,10 @@ bool fontTableLine(QByteArrayView line)
 {
     if (!line.startsWith("{\\rtf"))
         return false;
+    // The WinHelp build keeps the text up to the table's opening in a field
+    // of 255 characters.
     const qsizetype table = line.indexOf("{\\fonttbl");
-    if (table < 0 || line.first(table).sliced(1).contains('{') ||
+    if (table < 0 || table + 9 > 255 || line.first(table).sliced(1).contains('{') ||
         line.first(table).contains('}'))
         return false;
     qsizetype pos = table + 9;

@@ -10,7 +10,8 @@ namespace rtf
 {
 
 // Whether the builds can read the text line by line: the font table whole on
-// line 0 (after "{\rtf"), every entry "{\f<n>\<family word>[words] <name>}";
+// line 0 (after "{\rtf" and at most 255 characters in all up to its
+// opening "{\fonttbl"), every entry "{\f<n>\<family word>[words] <name>}";
 // the colour table whole on line 1, every entry "\red<r>\green<g>\blue<b>;";
 // line 2 beginning with "\deflang"; braces balanced, the document's group
 // closed by the last character of the last line. Lines end at CR LF, CR or

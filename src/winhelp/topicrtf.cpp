@@ -274,9 +274,19 @@ QByteArray hiddenTarget(const QByteArray& modifier, QByteArrayView target, const
     return out.append('}');
 }
 
-qsizetype markupLength(const QByteArray& modifier, qsizetype targetLength, const QByteArray& window)
+// The length of a link markup: its opening and parts, `read` characters in
+// all, and its closing bracket, counted as 7 + the parts (a ">" without a
+// window name counts for the bracket). A character after what was read goes
+// only when it is the "]": an unclosed markup loses no text after it, and no
+// brace, which would unbalance the topic file.
+qsizetype markupLength(const LineRewriter& rw, qsizetype read, const QByteArray& modifier,
+                       qsizetype targetLength, const QByteArray& window)
 {
-    return 7 + modifier.size() + targetLength + (window.isEmpty() ? 0 : window.size() + 1);
+    const qsizetype length =
+        7 + modifier.size() + targetLength + (window.isEmpty() ? 0 : window.size() + 1);
+    if (length > read && rw.has(read) && rw.at(read) != ']')
+        return read;
+    return length;
 }
 
 // A property value as RTF text: the RTF specials escaped, so that a title
@@ -352,7 +362,7 @@ void translateTopicLinks(QByteArray& line, const TopicLookup& topics, LogSink& l
             digits += rw.at(i++);
         const QByteArray window = readWindow(rw, i);
         const qint32 number = toTopicNumber(digits, rw);
-        const qsizetype length = markupLength(modifier, digits.size(), window);
+        const qsizetype length = markupLength(rw, i, modifier, digits.size(), window);
         if (const auto context = topics.find(number)) {
             rw.replace(length, hiddenTarget(modifier, *context, window));
         } else {
@@ -375,7 +385,7 @@ void translateGeneralLinks(QByteArray& line)
         while (rw.has(i) && rw.at(i) != '>' && rw.at(i) != ']')
             target += rw.at(i++);
         const QByteArray window = readWindow(rw, i);
-        rw.replace(markupLength(modifier, target.size(), window),
+        rw.replace(markupLength(rw, i, modifier, target.size(), window),
                    hiddenTarget(modifier, target, window));
     }
     line = rw.result();

@@ -491,6 +491,9 @@ void TestRtf::editorLayout_data()
         << text({"{\\rtf1{\\fonttbl", "{\\f0\\fswiss Arial;}}", colours, body}) << false;
     QTest::newRow("font entry with a group")
         << text({"{\\rtf1{\\fonttbl{\\f0\\fswiss{\\*\\panose 0} Arial;}}", colours, body}) << false;
+    QTest::newRow("long header before the font table")
+        << text({"{\\rtf1" + QByteArray(250, 'x') + "{\\fonttbl{\\f0\\fswiss Arial;}}", colours, body})
+        << false;
     QTest::newRow("one line") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}}\\par x}") << false;
     QTest::newRow("cut off inside a group") << text({fonts, colours, "\\deflang1033 {\\b x"})
                                             << false;

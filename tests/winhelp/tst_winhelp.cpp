@@ -472,8 +472,14 @@ void TestWinHelp::hotspots_data()
     QTest::newRow("missing topic dropped and logged")
         << QByteArray("see [href=099] here") << QByteArray("see  here")
         << QByteArrayList{"    Topic ID 099 not found."};
+    // What ends a window name early stays: only a "]" goes with the markup.
     QTest::newRow("window name ends at other characters")
-        << QByteArray("[href=12>my_win]") << QByteArray("{\\v printing>my}win]") << none;
+        << QByteArray("[href=12>my_win]") << QByteArray("{\\v printing>my}_win]") << none;
+    QTest::newRow("escaped brace after a window name")
+        << QByteArray("{\\b [href=12>ab\\}] [link=x>w\\{]}")
+        << QByteArray("{\\b {\\v printing>ab}\\}] {\\v x>w}\\{]}") << none;
+    QTest::newRow("empty window name") << QByteArray("[href=12>] [link=y>]")
+                                       << QByteArray("{\\v printing}] {\\v y}]") << none;
     QTest::newRow("link kept as typed")
         << QByteArray("[link=*Not_A_Topic>w1] [LINK=setup@C:\\docs\\o.hlp] [link=!Back();]")
         << QByteArray("{\\v *Not_A_Topic>w1} {\\v setup@C:\\docs\\o.hlp} {\\v !Back();}") << none;
