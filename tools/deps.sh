@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Quillory needs to build and test, if missing.
+# "tools/deps.sh fuzz" adds clang and its libFuzzer runtime (tools/fuzz.sh).
 set -euo pipefail
 
 packages=(
@@ -7,6 +8,9 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-dejavu-core fp-utils
 )
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
