@@ -5,6 +5,8 @@
 
 #include <QList>
 #include <QTextDocument>
+#include <algorithm>
+#include <cstring>
 
 namespace rtf
 {
@@ -21,22 +23,22 @@ bool isLetter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// Lines as the builds split them: at CR LF, CR or LF; no empty line after a
-// final break.
-QList<QByteArrayView> splitLines(QByteArrayView text)
+// The first `count` lines as the builds split them (at CR LF, CR or LF; no
+// empty line after a final break); fewer when the text has fewer.
+QList<QByteArrayView> firstLines(QByteArrayView text, int count)
 {
     QList<QByteArrayView> lines;
     qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' && text[i] != '\n')
-            continue;
-        lines.append(text.sliced(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
-        start = i + 1;
+    while (lines.size() < count && start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        lines.append(text.sliced(start, end - start));
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() &&
+            text[end + 1] == '\n')
+            ++end;
+        start = end + 1;
     }
-    if (start < text.size())
-        lines.append(text.sliced(start));
     return lines;
 }
 
@@ -132,24 +134,38 @@ bool colourTableLine(QByteArrayView line)
 }
 
 // The document's group opens with the first character and closes with the
-// last one, every other group in between.
+// last one, every other group in between. Every build looks at every topic
+// this way: braces are few in a topic, so they are found with memchr, and a
+// brace counts unless an odd number of backslashes stands before it.
 bool balanced(QByteArrayView text)
 {
+    if (text.isEmpty() || text.front() != '{')
+        return false;
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    auto next = [end](const char* from, char c) {
+        const void* hit = std::memchr(from, c, size_t(end - from));
+        return hit ? static_cast<const char*>(hit) : end;
+    };
+    const char* open = next(begin, '{');
+    const char* close = next(begin, '}');
     qsizetype depth = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\\') {
-            ++i; // an escaped brace or backslash is text
-        } else if (c == '{') {
-            ++depth;
-        } else if (c == '}') {
-            if (--depth < 0)
-                return false;
-            if (depth == 0)
-                return i == text.size() - 1;
-        } else if (depth == 0) {
-            return false;
+    while (open < end || close < end) {
+        const char* const p = std::min(open, close);
+        qsizetype backslashes = 0;
+        for (const char* q = p; q > begin && q[-1] == '\\'; --q)
+            ++backslashes;
+        if (backslashes % 2 == 0) {
+            if (*p == '{') {
+                ++depth;
+            } else if (--depth == 0) {
+                return p == end - 1; // the document's group closes last
+            }
         }
+        if (p == open)
+            open = next(p + 1, '{');
+        else
+            close = next(p + 1, '}');
     }
     return false;
 }
@@ -160,7 +176,7 @@ bool isEditorLayout(QByteArrayView text)
 {
     if (const qsizetype nul = text.indexOf('\0'); nul >= 0)
         text = text.first(nul);
-    const QList<QByteArrayView> lines = splitLines(text);
+    const QList<QByteArrayView> lines = firstLines(text, 3);
     if (lines.size() < 3 || !fontTableLine(lines[0]) || !colourTableLine(lines[1]) ||
         !lines[2].startsWith("\\deflang"))
         return false;

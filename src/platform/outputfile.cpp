@@ -154,10 +154,6 @@ bool OutputFile::commit()
     m_file.close();
     if (!flushed || m_file.error() != QFileDevice::NoError)
         return fail(QStringLiteral("Cannot write file %1: %2").arg(shown, reason));
-    // What stands at the name now is checked again: renaming would replace
-    // a folder's or a device's entry just as it replaces a link.
-    if (const QString what = describeNonRegular(fileKindAt(m_path)); !what.isEmpty())
-        return fail(QStringLiteral("Cannot write %1: it is %2, not a file").arg(shown, what));
     std::error_code error;
     fs::rename(toFsPath(m_file.fileName()), toFsPath(m_path), error);
     if (error)
