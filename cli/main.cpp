@@ -12,8 +12,7 @@
 
 #include "document/project.h"
 #include "document/projectfile.h"
-#include "editing/rtfreader.h"
-#include "editing/rtfwriter.h"
+#include "editing/rtflayout.h"
 #include "platform/ansicodec.h"
 #include "platform/messagetext.h"
 #include "platform/process.h"
@@ -28,7 +27,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringList>
-#include <QTextDocument>
 #include <cstdio>
 
 namespace {
@@ -177,12 +175,8 @@ int buildHtml(const TProjectDocument& doc, const QString& dirPath, const QString
 // Every topic's text as the editor would store it after showing it.
 void normalizeTopics(TProjectData& data)
 {
-    for (int i = 0; i < data.Topics.Count(); ++i) {
-        TTopic* topic = data.Topics.Get(i);
-        QTextDocument text;
-        rtf::read(topic->Text, &text);
-        topic->Text = rtf::write(text);
-    }
+    for (int i = 0; i < data.Topics.Count(); ++i)
+        data.Topics.Get(i)->Text = rtf::normalized(data.Topics.Get(i)->Text);
 }
 
 } // namespace

@@ -14,7 +14,10 @@ seconds="${1:-60}"
 build=build/fuzz
 targets=(fuzz_qlp fuzz_rtf fuzz_build)
 
+# -O1 with line tables only, as fuzzing builds usually are: quicker to
+# build, and a finding's stack still names files and lines.
 CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
   -DQUILLORY_FUZZ=ON -DQUILLORY_BENCH=OFF -DQUILLORY_WERROR=ON >/dev/null
 cmake --build "$build" -j2 --target "${targets[@]}" quillory quillory-build
 

@@ -474,7 +474,15 @@ QList<FontEntry> parseFonts(QByteArrayView entries)
             close = n;
         const QByteArray key = entries.sliced(familyStart, j - familyStart).toByteArray() +
                                entries.sliced(k, close - k).toByteArray();
-        entry.key = trimmed(QByteArrayView(key).first(std::min(key.size(), kFieldLength)));
+        QByteArrayView held = QByteArrayView(key).first(std::min(key.size(), kFieldLength));
+        // A name cut by the field loses a \'hh escape it would cut in two:
+        // a lone backslash before the entry's closing brace would escape it.
+        if (held.size() < key.size()) {
+            const qsizetype slash = held.lastIndexOf('\\');
+            if (slash >= 0 && held.size() - slash < 4)
+                held.truncate(slash);
+        }
+        entry.key = trimmed(held);
         fonts.append(entry);
         pos = close;
     }

@@ -8,8 +8,11 @@
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
+#include <sys/types.h>
 #include <sys/un.h>
+#ifdef Q_OS_LINUX
+#include <sys/sysmacros.h> // makedev
+#endif
 #include <unistd.h>
 #endif
 

@@ -51,6 +51,23 @@ QByteArray joined(const QByteArrayList& lines)
     return out;
 }
 
+// Braces of RTF text, escapes skipped: the depth after the text, and the
+// least depth reached inside it (below 1 means a group closed too early).
+std::pair<int, int> braceDepth(QByteArray text)
+{
+    text = text.trimmed();
+    int depth = 0, least = 1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\')
+            ++i;
+        else if (text[i] == '{')
+            ++depth;
+        else if (text[i] == '}' && --depth < least && i + 1 < text.size())
+            least = depth;
+    }
+    return {depth, least};
+}
+
 // Two topics: the first with the standard tables, the second as given.
 QByteArrayList twoTopicFile(const QByteArray& secondText, LogLines& log)
 {
@@ -79,6 +96,7 @@ private Q_SLOTS:
     void fontMerge_data();
     void fontMerge();
     void twelveColours();
+    void longFontNameKeepsEscapesWhole();
     void textsOutsideTheLayoutAreNormalized_data();
     void textsOutsideTheLayoutAreNormalized();
     void keepRegion_data();
@@ -303,6 +321,25 @@ void TestWinHelp::fontMerge()
     QCOMPARE(log.lines, QByteArrayList{});
 }
 
+// A font name longer than the 255-character key field is cut before an
+// escape it would cut in two (found by the build fuzz target: the cut left
+// a backslash that escaped the table entry's closing brace).
+void TestWinHelp::longFontNameKeepsEscapesWhole()
+{
+    for (int pad = 0; pad < 4; ++pad) {
+        const QByteArray name = QByteArray(pad, 'x') + QByteArray("\\'e9").repeated(70);
+        TTopicList topics;
+        addTopic(topics, 10, "a", "A", "k", topicRtf({"\\f1 x"}, "{\\f0\\fswiss Arial;}{\\f1\\fnil " + name + ";}"));
+        LogLines log;
+        const QByteArrayList lines = buildTopicFile(topics, log);
+        // "\fnil " and as many whole escapes as fit in the field.
+        const qsizetype kept = pad + (255 - 6 - pad) / 4 * 4;
+        QCOMPARE(lines.value(0), "{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fnil " +
+                                     name.left(kept) + "}}");
+        QCOMPARE(braceDepth(joined(lines)), std::pair(0, 1));
+    }
+}
+
 void TestWinHelp::twelveColours()
 {
     QByteArray first, second;
@@ -323,23 +360,6 @@ void TestWinHelp::twelveColours()
     QCOMPARE(lines.value(11),
              QByteArray("\\deflang1033\\pard\\plain\\f0\\fs22 \\cf2 a\\cf1 b\\cf10 c\\cf11 d\\cf3 "
                         "e\\cf12 f"));
-}
-
-// Braces of RTF text, escapes skipped: the depth after the text, and the
-// least depth reached inside it (below 1 means a group closed too early).
-std::pair<int, int> braceDepth(QByteArray text)
-{
-    text = text.trimmed();
-    int depth = 0, least = 1;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\')
-            ++i;
-        else if (text[i] == '{')
-            ++depth;
-        else if (text[i] == '}' && --depth < least && i + 1 < text.size())
-            least = depth;
-    }
-    return {depth, least};
 }
 
 void TestWinHelp::textsOutsideTheLayoutAreNormalized_data()
