@@ -83,6 +83,21 @@ bool holds(QByteArrayView line, std::string_view text)
     return find(line, text) >= 0;
 }
 
+// The first occurrence of a marker that no odd number of backslashes
+// escapes: "\[keepn]" is text, and taking it out would leave the backslash
+// to escape what follows.
+qsizetype findUnescaped(QByteArrayView line, std::string_view text)
+{
+    for (qsizetype at = find(line, text); at >= 0; at = find(line, text, at + 1)) {
+        qsizetype n = 0;
+        while (at - n > 0 && line[at - n - 1] == '\\')
+            ++n;
+        if (n % 2 == 0)
+            return at;
+    }
+    return -1;
+}
+
 // Rewrites a line by handling, again and again, the first occurrence of a
 // pattern. Searching from the start after every change would cost time
 // quadratic in the line; since the text before a change stays as it was, the
@@ -119,6 +134,16 @@ public:
         m_pos = q;
         m_at = m_out.size();
         return true;
+    }
+
+    // Whether an odd number of backslashes stands before the occurrence: an
+    // escaped bracket is text, not the start of markup.
+    bool escaped() const
+    {
+        qsizetype n = 0;
+        for (qsizetype v = m_at - 1; v >= 0 && charAt(v) == '\\'; --v)
+            ++n;
+        return n % 2 == 1;
     }
 
     // Whether the text has a character at offset i from the occurrence.
@@ -264,14 +289,28 @@ QByteArray readWindow(const LineRewriter& rw, qsizetype& i)
     return window;
 }
 
+// Text that goes before a closing brace of the build's: a backslash left
+// alone at its end would escape that brace, so it is doubled.
+QByteArray& beforeClosingBrace(QByteArray& text)
+{
+    qsizetype n = 0;
+    while (n < text.size() && text[text.size() - 1 - n] == '\\')
+        ++n;
+    if (n % 2 == 1)
+        text += '\\';
+    return text;
+}
+
 QByteArray hiddenTarget(const QByteArray& modifier, QByteArrayView target, const QByteArray& window)
 {
     QByteArray out;
-    out.reserve(6 + modifier.size() + target.size() + window.size());
-    out.append("{\\v ").append(modifier).append(target);
+    out.reserve(8 + modifier.size() + target.size() + window.size());
+    // A backslash as the modifier would escape what the target starts with.
+    out.append("{\\v ").append(modifier == "\\" ? QByteArrayView("\\\\") : QByteArrayView(modifier));
+    out.append(target);
     if (!window.isEmpty())
         out.append('>').append(window);
-    return out.append('}');
+    return beforeClosingBrace(out).append('}');
 }
 
 // The length of a link markup: its opening and parts, `read` characters in
@@ -353,6 +392,10 @@ void translateTopicLinks(QByteArray& line, const TopicLookup& topics, LogSink& l
 {
     LineRewriter rw(line, "[HREF=", true);
     while (rw.next()) {
+        if (rw.escaped()) {
+            rw.skip();
+            continue;
+        }
         qsizetype i = 6;
         QByteArray modifier;
         if (rw.has(i) && !isDigit(rw.at(i)))
@@ -377,6 +420,10 @@ void translateGeneralLinks(QByteArray& line)
 {
     LineRewriter rw(line, "[LINK=", true);
     while (rw.next()) {
+        if (rw.escaped()) {
+            rw.skip();
+            continue;
+        }
         qsizetype i = 6;
         QByteArray modifier;
         if (rw.has(i) && (rw.at(i) == '%' || rw.at(i) == '*'))
@@ -395,11 +442,16 @@ void translateAnchors(QByteArray& line)
 {
     LineRewriter rw(line, "[#=", false);
     while (rw.next()) {
+        if (rw.escaped()) {
+            rw.skip();
+            continue;
+        }
         qsizetype i = 3;
         QByteArray name;
         while (rw.has(i) && rw.at(i) != ']')
             name += rw.at(i++);
-        rw.replace(name.size() + 4, "#{\\footnote " + name + '}');
+        const qsizetype length = name.size() + 4;
+        rw.replace(length, "#{\\footnote " + beforeClosingBrace(name) + '}');
     }
     line = rw.result();
 }
@@ -721,10 +773,10 @@ void ApplyKeepRegion(QByteArrayList& lines)
         if (!lines[i].contains('['))
             continue;
         QByteArrayView marker = "[keepn]";
-        qsizetype at = find(lines[i], "[keepn]");
+        qsizetype at = findUnescaped(lines[i], "[keepn]");
         if (at < 0) {
             marker = "[endstatic]";
-            at = find(lines[i], "[endstatic]");
+            at = findUnescaped(lines[i], "[endstatic]");
         }
         if (at < 0)
             continue;

@@ -427,6 +427,10 @@ void TestWinHelp::keepRegion_data()
     QTest::newRow("keepn wins in a line with both")
         << QByteArrayList{"\\deflang1033\\pard A[endstatic][keepn]", "\\par }"}
         << QByteArrayList{"\\deflang1033\\pard\\keepn A[endstatic]", "\\par\\pard }"};
+    QTest::newRow("escaped marker is text")
+        << QByteArrayList{"\\deflang1033\\pard A\\[keepn]}", "\\par B[keepn]", "\\par }"}
+        << QByteArrayList{"\\deflang1033\\pard\\keepn A\\[keepn]}", "\\par B",
+                          "\\par\\pard }"};
     QTest::newRow("next line without par")
         << QByteArrayList{"\\deflang1033\\pard A[keepn]", "\\plain B"}
         << QByteArrayList{"\\deflang1033\\pard\\keepn A", "\\par \\pard\\plain B"};
@@ -500,6 +504,17 @@ void TestWinHelp::hotspots_data()
         << QByteArray("{\\b {\\v printing>ab}\\}] {\\v x>w}\\{]}") << none;
     QTest::newRow("empty window name") << QByteArray("[href=12>] [link=y>]")
                                        << QByteArray("{\\v printing}] {\\v y}]") << none;
+    // RTF no editor writes, which still must not unbalance the topic file:
+    // an escaped bracket starts no markup, and a backslash before a closing
+    // brace of the build's is doubled.
+    QTest::newRow("escaped brackets")
+        << QByteArray("\\[href=x] \\[link=y] \\[#=z] \\\\[#=w]")
+        << QByteArray("\\[href=x] \\[link=y] \\[#=z] \\\\#{\\footnote w}") << none;
+    QTest::newRow("backslash before the closing bracket")
+        << QByteArray("[link=a\\] [#=b\\] [link=c\\\\]")
+        << QByteArray("{\\v a\\\\} #{\\footnote b\\\\} {\\v c\\\\}") << none;
+    QTest::newRow("backslash as the modifier")
+        << QByteArray("[href=\\12]") << QByteArray("{\\v \\\\printing}") << none;
     QTest::newRow("link kept as typed")
         << QByteArray("[link=*Not_A_Topic>w1] [LINK=setup@C:\\docs\\o.hlp] [link=!Back();]")
         << QByteArray("{\\v *Not_A_Topic>w1} {\\v setup@C:\\docs\\o.hlp} {\\v !Back();}") << none;
