@@ -180,9 +180,12 @@ bool isEditorLayout(QByteArrayView text)
     if (lines.size() < 3 || !fontTableLine(lines[0]) || !colourTableLine(lines[1]) ||
         !lines[2].startsWith("\\deflang"))
         return false;
-    // The builds take the last line's last character for the document's end.
+    // The builds take the last line's last character for the document's end:
+    // one line break may follow it, not an empty line.
     QByteArrayView body = text;
-    while (!body.isEmpty() && (body.back() == '\r' || body.back() == '\n'))
+    if (body.endsWith("\r\n"))
+        body.chop(2);
+    else if (body.endsWith('\r') || body.endsWith('\n'))
         body.chop(1);
     return balanced(body);
 }

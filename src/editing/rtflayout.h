@@ -14,7 +14,7 @@ namespace rtf
 // opening "{\fonttbl"), every entry "{\f<n>\<family word>[words] <name>}";
 // the colour table whole on line 1, every entry "\red<r>\green<g>\blue<b>;";
 // line 2 beginning with "\deflang"; braces balanced, the document's group
-// closed by the last character of the last line. Lines end at CR LF, CR or
+// closed by the last character of the last line (no empty line after it). Lines end at CR LF, CR or
 // LF; a NUL ends the text.
 bool isEditorLayout(QByteArrayView text);
 

@@ -500,6 +500,8 @@ void TestRtf::editorLayout_data()
     QTest::newRow("a brace too many") << text({fonts, colours, "\\deflang1033 x}\r\n\\par }"})
                                       << false;
     QTest::newRow("text after the end") << text({fonts, colours, body}) + "x" << false;
+    // The builds would take the empty line for the last and keep the brace.
+    QTest::newRow("empty line after the end") << text({fonts, colours, body}) + "\r\n" << false;
     QTest::newRow("empty colour entry")
         << text({fonts, "{\\colortbl ;\\red255\\green0\\blue0;}", body}) << false;
     QTest::newRow("no deflang line") << text({fonts, colours, "\\pard x\r\n\\par }"}) << false;

@@ -385,6 +385,8 @@ void TestWinHelp::textsOutsideTheLayoutAreNormalized_data()
                       "{\\colortbl\\red0\\green0\\blue0;}\r\n\\deflang1033\\pard\\plain\\f0\\fs22 x "
                       "{\\b bold")
         << QByteArrayList{"\\deflang1033\\pard\\plain\\f0\\fs22 x \\b bold", "\\par "};
+    // Blank lines before a record's terminator are part of its text.
+    QTest::newRow("empty line after the end") << topicRtf({"x"}) + "\r\n" << plainX;
     QTest::newRow("no tables")
         << QByteArray("{\\rtf1 no tables\r\n\\deff0\r\n\\par x\r\n\\par }\r\n")
         << QByteArrayList{"\\deflang1033\\pard\\plain\\f0\\fs24 no tables", "\\par x",
