@@ -7,24 +7,30 @@
 //   quillory-build PROJECT.qlp --check [--warnings-as-errors]
 //   quillory-build PROJECT.qlp --report FILE [--text] [--fields A,B,...] [--no-labels]
 //   quillory-build --import FILE.hpj --save OUT.qlp
+//   quillory-build --help | --version
 //
+// One action at a time; options may stand anywhere.
 // Log lines go to stderr. Exit status: 0 success, 1 failed build,
 // 2 bad usage or a project that cannot be read.
 
 #include "check/projectcheck.h"
 #include "document/project.h"
 #include "document/projectfile.h"
+#include "editing/rtflayout.h"
 #include "editing/rtfreader.h"
 #include "editing/rtfwriter.h"
 #include "html/htmlcompile.h"
 #include "html/htmlproject.h"
 #include "html/report.h"
 #include "platform/ansicodec.h"
+#include "platform/messagetext.h"
 #include "platform/process.h"
 #include "winhelp/helpproject.h"
 #include "winhelp/import.h"
 #include "winhelp/winhelpbuild.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -40,33 +46,63 @@ namespace
 
 enum Exit { Success = 0, BuildFailed = 1, Usage = 2 };
 
+// One message line; every byte reaches stderr, a NUL in a log line too.
 void err(const QString& line)
 {
-    std::fputs(qPrintable(line + QLatin1Char('\n')), stderr);
+    const QByteArray bytes = (line + QLatin1Char('\n')).toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
 }
 
-const char* const kUsage = "usage: quillory-build PROJECT.qlp ACTION\n"
-                          "actions:\n"
-                          "  --save FILE    read the project and write it to FILE\n"
-                          "  --winhelp DIR  write the WinHelp topic file and help project\n"
-                          "                 file into DIR; with --compiler PATH also run\n"
-                          "                 the help compiler there and print its log\n"
-                          "  --html DIR     export the HTML pages, .hhp, .hhk and .hhc into\n"
-                          "                 DIR; with --compiler PATH also run the HTML Help\n"
-                          "                 compiler on the .hhp and print its log\n"
-                          "  --normalize FILE  pass every topic's text through the editor's\n"
-                          "                 RTF reader and writer, write the project to FILE\n"
-                          "  --check        print every problem of the project, one line each,\n"
-                          "                 and a summary; exit status 1 when there is an error\n"
-                          "                 (with --warnings-as-errors also for a warning)\n"
-                          "  --report FILE  write the topic report to FILE, an HTML table;\n"
-                          "                 --text for tab-delimited text, --fields A,B,...\n"
-                          "                 the columns in order by their labels (default\n"
-                          "                 \"Title,ID,Context String\"), --no-labels for no\n"
-                          "                 label row\n"
-                          "or: quillory-build --import FILE.hpj --save OUT.qlp\n"
-                          "                 read a WinHelp project and its RTF topic files\n"
-                          "                 into a new project\n";
+const char* const kUsage = "usage: quillory-build PROJECT.qlp ACTION [--compiler PATH]\n"
+                           "One action, before or after the project:\n"
+                           "  --save FILE    read the project and write it to FILE\n"
+                           "  --winhelp DIR  write the WinHelp topic file and help project\n"
+                           "                 file into DIR; with --compiler PATH also run\n"
+                           "                 the help compiler there and print its log\n"
+                           "  --html DIR     export the HTML pages, .hhp, .hhk and .hhc into\n"
+                           "                 DIR; with --compiler PATH also run the HTML Help\n"
+                           "                 compiler on the .hhp and print its log\n"
+                           "  --normalize FILE  pass every topic's text through the editor's\n"
+                           "                 RTF reader and writer, write the project to FILE\n"
+                           "  --check        print every problem of the project, one line each,\n"
+                           "                 and a summary; exit status 1 when there is an error\n"
+                           "                 (with --warnings-as-errors also for a warning)\n"
+                           "  --report FILE  write the topic report to FILE, an HTML table;\n"
+                           "                 --text for tab-delimited text, --fields A,B,...\n"
+                           "                 the columns in order by their labels (default\n"
+                           "                 \"Title,ID,Context String\"), --no-labels for no\n"
+                           "                 label row\n"
+                           "  --help         show this text\n"
+                           "  --version      show the version\n"
+                           "or: quillory-build --import FILE.hpj --save OUT.qlp\n"
+                           "                 read a WinHelp project and its RTF topic files\n"
+                           "                 into a new project\n"
+                           "Exit status: 0 success, 1 failed build, 2 bad usage or a project\n"
+                           "that cannot be read.\n";
+
+// An option as the user would type it: "--save", "-h".
+QString optionName(const QString& name)
+{
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + shownValue(name);
+}
+QString optionName(const QCommandLineOption& option)
+{
+    return optionName(option.names().last());
+}
+
+// Whether an argument is one of the spellings of the option ("--save", "-save").
+bool isSpellingOf(const QString& argument, const QCommandLineOption& option)
+{
+    for (const QString& n : option.names())
+        if (argument == QStringLiteral("--") + n || argument == QStringLiteral("-") + n)
+            return true;
+    return false;
+}
+
+struct Action {
+    QCommandLineOption option;
+    const char* operand; // what its value is, for messages
+};
 
 int usage(const QString& problem)
 {
@@ -86,7 +122,7 @@ public:
 int buildWinHelp(TProjectDocument& doc, const QString& dirPath, const QString& compiler)
 {
     if (!QDir().mkpath(dirPath)) {
-        err(QStringLiteral("quillory-build: cannot create folder %1").arg(dirPath));
+        err(QStringLiteral("quillory-build: cannot create folder %1").arg(shownPath(dirPath)));
         return BuildFailed;
     }
     QString folder = QDir::toNativeSeparators(QDir(dirPath).absolutePath());
@@ -113,7 +149,8 @@ int buildWinHelp(TProjectDocument& doc, const QString& dirPath, const QString& c
         break;
     }
     if (!compiler.isEmpty() && !result.compilerStarted) {
-        err(QStringLiteral("quillory-build: cannot start the help compiler %1").arg(compiler));
+        err(QStringLiteral("quillory-build: cannot start the help compiler %1")
+                .arg(shownPath(compiler)));
         return BuildFailed;
     }
     return Success;
@@ -124,7 +161,7 @@ int buildWinHelp(TProjectDocument& doc, const QString& dirPath, const QString& c
 int buildHtml(const TProjectDocument& doc, const QString& dirPath, const QString& compiler)
 {
     if (!QDir().mkpath(dirPath)) {
-        err(QStringLiteral("quillory-build: cannot create folder %1").arg(dirPath));
+        err(QStringLiteral("quillory-build: cannot create folder %1").arg(shownPath(dirPath)));
         return BuildFailed;
     }
     StderrLog log;
@@ -143,7 +180,8 @@ int buildHtml(const TProjectDocument& doc, const QString& dirPath, const QString
         program = QStandardPaths::findExecutable(compiler);
     const HtmlCompileResult compiled = CompileHtmlProject(program, exported.hhpPath, log);
     if (!compiled.run.started) {
-        err(QStringLiteral("quillory-build: cannot start the HTML Help compiler %1").arg(compiler));
+        err(QStringLiteral("quillory-build: cannot start the HTML Help compiler %1")
+                .arg(shownPath(compiler)));
         return BuildFailed;
     }
     if (compiled.failureReported) {
@@ -152,7 +190,7 @@ int buildHtml(const TProjectDocument& doc, const QString& dirPath, const QString
     }
     if (!compiled.produced) {
         err(QStringLiteral("quillory-build: the HTML Help compiler wrote no %1")
-                .arg(QDir::toNativeSeparators(compiled.chmPath)));
+                .arg(shownPath(QDir::toNativeSeparators(compiled.chmPath))));
         return BuildFailed;
     }
     return Success;
@@ -183,12 +221,8 @@ std::optional<QList<ReportColumn>> reportColumns(const QString& fields, QString*
 // Every topic's text as the editor would store it after showing it.
 void normalizeTopics(TProjectData& data)
 {
-    for (int i = 0; i < data.Topics.Count(); ++i) {
-        TTopic* topic = data.Topics.Get(i);
-        QTextDocument text;
-        rtf::read(topic->Text, &text);
-        topic->Text = rtf::write(text);
-    }
+    for (int i = 0; i < data.Topics.Count(); ++i)
+        data.Topics.Get(i)->Text = rtf::normalized(data.Topics.Get(i)->Text);
 }
 
 // The problems of the project on stdout, one line each, then the summary.
@@ -226,126 +260,154 @@ int importProject(const QStringList& args)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    if (args.contains(QLatin1String("--help"))) {
+    QCoreApplication::setApplicationName(QStringLiteral("quillory-build"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUILLORY_VERSION));
+
+    // The import reads a WinHelp project instead of a Quillory project.
+    if (app.arguments().value(1) == QLatin1String("--import"))
+        return importProject(app.arguments().mid(2));
+
+    QCommandLineParser parser;
+    // "-save" as well as "--save"; options may stand before or after the project.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    const QCommandLineOption compiler(QStringLiteral("compiler"), QString(),
+                                      QStringLiteral("PATH"));
+    const QCommandLineOption check(QStringLiteral("check"));
+    const QCommandLineOption warningsAsErrors(QStringLiteral("warnings-as-errors"));
+    const QCommandLineOption fields(QStringLiteral("fields"), QString(), QStringLiteral("LIST"));
+    const QCommandLineOption text(QStringLiteral("text"));
+    const QCommandLineOption noLabels(QStringLiteral("no-labels"));
+    const Action actions[] = {
+        {QCommandLineOption(QStringLiteral("save"), QString(), QStringLiteral("FILE")),
+         "a file name"},
+        {QCommandLineOption(QStringLiteral("winhelp"), QString(), QStringLiteral("DIR")),
+         "a folder"},
+        {QCommandLineOption(QStringLiteral("html"), QString(), QStringLiteral("DIR")), "a folder"},
+        {QCommandLineOption(QStringLiteral("normalize"), QString(), QStringLiteral("FILE")),
+         "a file name"},
+        {QCommandLineOption(QStringLiteral("report"), QString(), QStringLiteral("FILE")),
+         "a file name"},
+    };
+    parser.addOptions({help, version, compiler, check, warningsAsErrors, fields, text, noLabels});
+    for (const Action& a : actions)
+        parser.addOption(a.option);
+
+    if (!parser.parse(app.arguments())) {
+        if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty())
+            return usage(QStringLiteral("unknown option ") + optionName(unknown.first()));
+        // The one other failure: a value option at the end, without its value.
+        const QString last = app.arguments().constLast();
+        for (const Action& a : actions)
+            if (isSpellingOf(last, a.option))
+                return usage(optionName(a.option) + QStringLiteral(" needs ") +
+                             QLatin1String(a.operand));
+        if (isSpellingOf(last, compiler))
+            return usage(QStringLiteral("--compiler needs a program"));
+        if (isSpellingOf(last, fields))
+            return usage(QStringLiteral("--fields needs a list of column labels"));
+        return usage(parser.errorText());
+    }
+    if (parser.isSet(help)) {
         std::fputs(kUsage, stdout);
         return Success;
     }
-    if (args.value(0) == QLatin1String("--import"))
-        return importProject(args.mid(1));
-    if (args.isEmpty())
-        return usage(QStringLiteral("no project file given"));
-    const QString projectPath = args.takeFirst();
-
-    QString savePath;
-    QString winhelpDir;
-    QString htmlDir;
-    QString compilerPath;
-    QString normalizePath;
-    bool check = false;
-    bool warningsAsErrors = false;
-    QString reportPath;
-    QString reportFields = QStringLiteral("Title,ID,Context String");
-    bool reportText = false;
-    bool reportLabelRow = true;
-    bool reportOption = false; // --text, --fields or --no-labels given
-    while (!args.isEmpty()) {
-        const QString opt = args.takeFirst();
-        auto operand = [&](QString& into) {
-            if (args.isEmpty())
-                return false;
-            into = args.takeFirst();
-            return true;
-        };
-        if (opt == QLatin1String("--save")) {
-            if (!operand(savePath))
-                return usage(QStringLiteral("--save needs a file name"));
-        } else if (opt == QLatin1String("--winhelp")) {
-            if (!operand(winhelpDir))
-                return usage(QStringLiteral("--winhelp needs a folder"));
-        } else if (opt == QLatin1String("--html")) {
-            if (!operand(htmlDir))
-                return usage(QStringLiteral("--html needs a folder"));
-        } else if (opt == QLatin1String("--normalize")) {
-            if (!operand(normalizePath))
-                return usage(QStringLiteral("--normalize needs a file name"));
-        } else if (opt == QLatin1String("--check") ||
-                   opt == QLatin1String("--warnings-as-errors")) {
-            (opt == QLatin1String("--check") ? check : warningsAsErrors) = true;
-        } else if (opt == QLatin1String("--report")) {
-            if (!operand(reportPath))
-                return usage(QStringLiteral("--report needs a file name"));
-        } else if (opt == QLatin1String("--fields")) {
-            if (!operand(reportFields))
-                return usage(QStringLiteral("--fields needs a list of column labels"));
-            reportOption = true;
-        } else if (opt == QLatin1String("--text")) {
-            reportText = reportOption = true;
-        } else if (opt == QLatin1String("--no-labels")) {
-            reportLabelRow = false;
-            reportOption = true;
-        } else if (opt == QLatin1String("--compiler")) {
-            if (!operand(compilerPath))
-                return usage(QStringLiteral("--compiler needs a program"));
-        } else {
-            return usage(QStringLiteral("unknown option ") + opt);
-        }
+    if (parser.isSet(version)) {
+        std::printf("quillory-build %s\n", QUILLORY_VERSION);
+        return Success;
     }
-    if (savePath.isEmpty() && winhelpDir.isEmpty() && htmlDir.isEmpty() &&
-        normalizePath.isEmpty() && reportPath.isEmpty() && !check)
-        return usage(QStringLiteral("nothing to do"));
-    if (check && !(savePath + winhelpDir + htmlDir + normalizePath + reportPath).isEmpty())
+
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty())
+        return usage(QStringLiteral("no project file given"));
+    if (positional.size() > 1)
+        return usage(QStringLiteral("unexpected argument '%1'; one project at a time")
+                         .arg(shownValue(positional[1])));
+    const QString projectPath = positional.first();
+    if (projectPath.isEmpty())
+        return usage(QStringLiteral("the project file name is empty"));
+
+    // Exactly one action, given once, with a value.
+    const Action* action = nullptr;
+    QString target;
+    for (const Action& a : actions) {
+        const QStringList values = parser.values(a.option);
+        if (values.isEmpty())
+            continue;
+        if (values.size() > 1)
+            return usage(optionName(a.option) + QStringLiteral(" given more than once"));
+        if (action)
+            return usage(QStringLiteral("%1 and %2: one action at a time")
+                             .arg(optionName(action->option), optionName(a.option)));
+        if (values.first().isEmpty())
+            return usage(optionName(a.option) + QStringLiteral(" needs ") +
+                         QLatin1String(a.operand));
+        action = &a;
+        target = values.first();
+    }
+    const bool checking = parser.isSet(check);
+    if (checking && action)
         return usage(QStringLiteral("--check goes with no other action"));
-    if (warningsAsErrors && !check)
+    if (parser.isSet(warningsAsErrors) && !checking)
         return usage(QStringLiteral("--warnings-as-errors goes with --check"));
-    if (reportOption && reportPath.isEmpty())
+    if (!action && !checking)
+        return usage(QStringLiteral("nothing to do"));
+    const QString name = action ? action->option.names().first() : QStringLiteral("check");
+    const bool reportOption = parser.isSet(fields) || parser.isSet(text) || parser.isSet(noLabels);
+    if (reportOption && name != QLatin1String("report"))
         return usage(QStringLiteral("--text, --fields and --no-labels serve --report"));
     QString unknownLabel;
-    const auto columns = reportColumns(reportFields, &unknownLabel);
+    const auto columns = reportColumns(
+        parser.isSet(fields) ? parser.value(fields) : QStringLiteral("Title,ID,Context String"),
+        &unknownLabel);
     if (!columns)
         return usage(QStringLiteral("unknown report column \"%1\"; the columns are: %2")
                          .arg(unknownLabel, reportLabels().join(QLatin1Char(','))));
-    if (!winhelpDir.isEmpty() && !htmlDir.isEmpty() && !compilerPath.isEmpty())
-        return usage(QStringLiteral("--compiler serves either --winhelp or --html, not both"));
+    const QStringList compilers = parser.values(compiler);
+    if (compilers.size() > 1)
+        return usage(QStringLiteral("--compiler given more than once"));
+    const QString compilerPath = compilers.value(0);
+    if (parser.isSet(compiler) && compilerPath.isEmpty())
+        return usage(QStringLiteral("--compiler needs a program"));
+    if (!compilerPath.isEmpty() && name != QLatin1String("winhelp") &&
+        name != QLatin1String("html"))
+        return usage(QStringLiteral("--compiler serves --winhelp or --html only"));
 
     TProjectDocument doc;
     const auto loaded = doc.LoadProject(projectPath);
     if (loaded.status != TProjectDocument::LoadStatus::Loaded) {
-        const QString why = loaded.status == TProjectDocument::LoadStatus::NoFile
-                                ? QStringLiteral("no such file")
-                                : loaded.message;
-        err(QStringLiteral("quillory-build: cannot read project %1: %2").arg(projectPath, why));
+        // A message that names the file stands alone.
+        if (loaded.message == notAProjectMessage(projectPath))
+            err(QStringLiteral("quillory-build: ") + loaded.message);
+        else
+            err(QStringLiteral("quillory-build: cannot read project %1: %2")
+                    .arg(shownPath(projectPath), loaded.message));
         return Usage;
     }
 
-    if (check)
-        return checkProject(doc, warningsAsErrors);
-    if (!savePath.isEmpty()) {
-        if (const QString error = writeProjectFile(savePath, doc); !error.isEmpty()) {
+    if (checking)
+        return checkProject(doc, parser.isSet(warningsAsErrors));
+    if (name == QLatin1String("save") || name == QLatin1String("normalize")) {
+        if (name == QLatin1String("normalize"))
+            normalizeTopics(doc);
+        if (const QString error = writeProjectFile(target, doc); !error.isEmpty()) {
             err(QStringLiteral("quillory-build: ") + error);
             return BuildFailed;
         }
+        return Success;
     }
-    if (!normalizePath.isEmpty()) {
-        normalizeTopics(doc);
-        if (const QString error = writeProjectFile(normalizePath, doc); !error.isEmpty()) {
-            err(QStringLiteral("quillory-build: ") + error);
-            return BuildFailed;
-        }
-    }
-    if (!reportPath.isEmpty()) {
+    if (name == QLatin1String("report")) {
         const QByteArray report = BuildReport(
-            doc.Topics, *columns, reportText ? ReportType::Text : ReportType::Html, reportLabelRow);
-        if (const QString error = WriteReport(toLocalPath(reportPath), report); !error.isEmpty()) {
+            doc.Topics, *columns, parser.isSet(text) ? ReportType::Text : ReportType::Html,
+            !parser.isSet(noLabels));
+        if (const QString error = WriteReport(toLocalPath(target), report); !error.isEmpty()) {
             err(QStringLiteral("quillory-build: ") + error);
             return BuildFailed;
         }
+        return Success;
     }
-    if (!winhelpDir.isEmpty()) {
-        if (const int status = buildWinHelp(doc, winhelpDir, compilerPath); status != Success)
-            return status;
-    }
-    if (!htmlDir.isEmpty())
-        return buildHtml(doc, htmlDir, compilerPath);
-    return Success;
+    if (name == QLatin1String("winhelp"))
+        return buildWinHelp(doc, target, compilerPath);
+    return buildHtml(doc, target, compilerPath);
 }

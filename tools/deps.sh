@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Quillory needs to build and test, if missing.
+# "tools/deps.sh fuzz" adds clang and its libFuzzer runtime (tools/fuzz.sh).
 set -euo pipefail
 
-# Extra package names given as arguments are installed as well.
+# Other package names given as arguments are installed as well.
+extra=("$@")
+if [ "${1:-}" = fuzz ]; then
+  extra=(clang libclang-rt-14-dev "${@:2}")
+fi
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-dejavu-core fp-utils help2man
   libhunspell-dev libmythes-dev hunspell-en-us mythes-en-us
-  "$@"
+  "${extra[@]}"
 )
 
 missing=()

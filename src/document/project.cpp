@@ -4,6 +4,8 @@
 #include "platform/ansicodec.h"
 #include "platform/apptitle.h"
 
+#include "platform/outputfile.h"
+
 #include <QFileInfo>
 
 bool addBitmapFolder(QByteArrayList& roots, const QByteArray& folder,
@@ -89,8 +91,13 @@ void TProjectDocument::NewDocument(int idMode, int idIncrement)
 
 TProjectDocument::LoadResult TProjectDocument::LoadProject(const QString& path)
 {
-    if (!QFileInfo(path).isFile())
-        return {LoadStatus::NoFile, QString()};
+    if (!QFileInfo(path).isFile()) {
+        const FileKind kind = fileKindBehindLinks(path);
+        return {LoadStatus::NoFile, kind == FileKind::Missing
+                                        ? QStringLiteral("no such file")
+                                        : QStringLiteral("it is %1, not a file")
+                                              .arg(describeNonRegular(kind))};
+    }
     TProjectData loaded;
     // A failed read must not leave a half-filled document that a later Save
     // could write over the file that was open before.

@@ -76,9 +76,10 @@ public:
     enum class LoadStatus { Loaded, NoFile, Failed };
     struct LoadResult {
         LoadStatus status;
-        QString message; // for Failed: the text to show the user
+        QString message; // for Failed: the text to show the user; for NoFile:
+                         // "no such file" or what stands there instead
     };
-    // Reads a project file. A missing file changes nothing; a file that cannot
+    // Reads a project file. A missing file (or a folder, a device...) changes nothing; a file that cannot
     // be read leaves the document exactly as it was. On success the document
     // holds the file, is named after it, shows topic 0 (if any) and is not modified.
     LoadResult LoadProject(const QString& path);

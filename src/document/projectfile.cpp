@@ -1,8 +1,11 @@
 #include "projectfile.h"
 
 #include "document/topicfields.h"
+#include "platform/messagetext.h"
+#include "platform/outputfile.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <cstring>
@@ -22,6 +25,15 @@ struct ReadError {
     QString message;
 };
 
+// Raised when the file holds none of the project file's section names.
+struct NotAProject {
+};
+
+QString notInteger(QByteArrayView text)
+{
+    return kNotInteger.arg(shownValue(text));
+}
+
 // A signed 32-bit decimal integer, optionally with a sign.
 qint32 toInteger(QByteArrayView text)
 {
@@ -30,20 +42,20 @@ qint32 toInteger(QByteArrayView text)
     if (i < text.size() && (text[i] == '-' || text[i] == '+'))
         negative = text[i++] == '-';
     if (i == text.size())
-        throw ReadError{kNotInteger.arg(QString::fromLatin1(text))};
+        throw ReadError{notInteger(text)};
     qint64 value = 0;
     for (; i < text.size(); ++i) {
         const char c = text[i];
         if (c < '0' || c > '9')
-            throw ReadError{kNotInteger.arg(QString::fromLatin1(text))};
+            throw ReadError{notInteger(text)};
         value = value * 10 + (c - '0');
         if (value > qint64(1) << 31)
-            throw ReadError{kNotInteger.arg(QString::fromLatin1(text))};
+            throw ReadError{notInteger(text)};
     }
     if (negative)
         value = -value;
     if (value > std::numeric_limits<qint32>::max())
-        throw ReadError{kNotInteger.arg(QString::fromLatin1(text))};
+        throw ReadError{notInteger(text)};
     return qint32(value);
 }
 
@@ -52,7 +64,8 @@ bool equalsIgnoringCase(QByteArrayView a, QByteArrayView b)
     return a.size() == b.size() && qstrnicmp(a.data(), b.data(), a.size()) == 0;
 }
 
-// Lines end at CR, which eats a following LF; a lone LF is part of the line.
+// Lines end at CR LF, CR or LF alike: a file whose line ends were converted
+// on the way (a checkout, a copy through another system) reads the same.
 class LineReader
 {
 public:
@@ -61,22 +74,23 @@ public:
     // The next line, or nullopt at the end of the file.
     std::optional<QByteArrayView> next()
     {
-        if (m_pos >= m_data.size())
+        const qsizetype size = m_data.size();
+        if (m_pos >= size)
             return std::nullopt;
         const char* start = m_data.data() + m_pos;
-        const auto rest = size_t(m_data.size() - m_pos);
-        const char* cr = static_cast<const char*>(std::memchr(start, '\r', rest));
-        if (!cr) {
-            m_pos = m_data.size();
-            m_crlf = false;
-            return QByteArrayView(start, qsizetype(rest));
-        }
-        const qsizetype length = cr - start;
-        m_pos += length + 1;
-        m_crlf = m_pos < m_data.size() && m_data[m_pos] == '\n';
-        if (m_crlf)
+        const qsizetype end = std::min(nextOf('\r', m_cr), nextOf('\n', m_lf));
+        const QByteArrayView line(start, end - m_pos);
+        m_crlf = false;
+        m_pos = end;
+        if (m_pos < size && m_data[m_pos] == '\r') {
             ++m_pos;
-        return QByteArrayView(start, length);
+            m_crlf = m_pos < size && m_data[m_pos] == '\n';
+            if (m_crlf)
+                ++m_pos;
+        } else if (m_pos < size) {
+            ++m_pos; // a lone LF
+        }
+        return line;
     }
 
     // Whether the line last returned ended with CR LF (not CR alone or the end).
@@ -91,8 +105,23 @@ public:
     }
 
 private:
+    // The position of the next `c` at or after the current one (the size
+    // when there is none), searched for again only once passed, so that a
+    // file without any `c` is not searched through once per line.
+    qsizetype nextOf(char c, qsizetype& cached)
+    {
+        if (cached < m_pos) {
+            const void* hit =
+                std::memchr(m_data.data() + m_pos, c, size_t(m_data.size() - m_pos));
+            cached = hit ? static_cast<const char*>(hit) - m_data.data() : m_data.size();
+        }
+        return cached;
+    }
+
     QByteArrayView m_data;
     qsizetype m_pos = 0;
+    qsizetype m_cr = -1; // cached positions for nextOf
+    qsizetype m_lf = -1;
     bool m_crlf = false;
 };
 
@@ -225,6 +254,19 @@ bool readTopic(LineReader& in, QByteArrayView& line, TTopic& topic)
     return true;
 }
 
+// Whether a header names any section of the project file: every project
+// file does, an empty file, a binary one or one of another format does not.
+bool holdsSectionName(const QList<QByteArrayView>& header)
+{
+    for (const QByteArrayView line : header)
+        if (line.startsWith('['))
+            for (const char* name :
+                 {"[PROJECT]", "[WINDOWS]", "[CONFIG]", "[BMPROOTS]", "[FILES]", "[TOPICS]"})
+                if (equalsIgnoringCase(line, name))
+                    return true;
+    return false;
+}
+
 void parseInto(QByteArrayView bytes, TProjectData& out)
 {
     // Ctrl+Z ends the file.
@@ -234,6 +276,8 @@ void parseInto(QByteArrayView bytes, TProjectData& out)
 
     bool topicsFollow = false;
     const QList<QByteArrayView> header = readHeader(in, topicsFollow);
+    if (!topicsFollow && !holdsSectionName(header))
+        throw NotAProject{};
 
     readSection(header, "[WINDOWS]", out.WindowDefs);
     readSection(header, "[CONFIG]", out.ConfigMacros);
@@ -304,7 +348,7 @@ private:
     void put(QByteArrayView bytes)
     {
         if (m_ok && !bytes.isEmpty())
-            m_ok = m_device.write(bytes.data(), bytes.size()) == bytes.size();
+            m_ok = writeFully(m_device, bytes);
     }
 
     QIODevice& m_device;
@@ -332,13 +376,30 @@ bool endsWithLineBreak(const QByteArray& text)
 
 } // namespace
 
-QString parseProject(QByteArrayView bytes, TProjectData& out)
+QString parseProject(QByteArrayView bytes, TProjectData& out, const QString& fileName)
 {
     try {
         parseInto(bytes, out);
     } catch (const ReadError& e) {
         return e.message;
+    } catch (const NotAProject&) {
+        return notAProjectMessage(fileName);
     }
+    return QString();
+}
+
+QString notAProjectMessage(const QString& fileName)
+{
+    return QStringLiteral("'%1' is not a Quillory project file")
+        .arg(shownPath(QDir::toNativeSeparators(fileName)));
+}
+
+QString saveTargetProblem(const QString& path)
+{
+    // A link is followed, as the save does: it updates the file behind it.
+    if (const QString what = describeNonRegular(fileKindBehindLinks(path)); !what.isEmpty())
+        return QStringLiteral("Cannot save to %1: it is %2, not a file")
+            .arg(shownPath(QDir::toNativeSeparators(path)), what);
     return QString();
 }
 
@@ -395,26 +456,39 @@ QByteArray serializeProject(const TProjectData& d)
 
 QString readProjectFile(const QString& path, TProjectData& out)
 {
+    const QString shown = shownPath(QDir::toNativeSeparators(path));
+    // Only a file is opened: a pipe or a device would never end.
+    if (const FileKind kind = fileKindBehindLinks(path); kind != FileKind::Regular) {
+        if (kind == FileKind::Missing)
+            return QStringLiteral("Cannot open file %1: no such file").arg(shown);
+        return QStringLiteral("Cannot open %1: it is %2, not a file")
+            .arg(shown, describeNonRegular(kind));
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("Cannot open file %1").arg(path);
+        return QStringLiteral("Cannot open file %1: %2").arg(shown, file.errorString());
     // Parse straight from a mapping of the file where the system allows it.
     if (file.size() > 0) {
         if (const uchar* mapped = file.map(0, file.size()))
-            return parseProject(QByteArrayView(mapped, file.size()), out);
+            return parseProject(QByteArrayView(mapped, file.size()), out, path);
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return QStringLiteral("Cannot read file %1: %2").arg(path, file.errorString());
-    return parseProject(bytes, out);
+        return QStringLiteral("Cannot read file %1: %2").arg(shown, file.errorString());
+    return parseProject(bytes, out, path);
 }
 
 QString writeProjectFile(const QString& path, const TProjectData& data)
 {
+    if (const QString problem = saveTargetProblem(path); !problem.isEmpty())
+        return problem;
+    const QString shown = shownPath(QDir::toNativeSeparators(path));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("Cannot create file %1").arg(path);
+    // Unbuffered: a failed write must show before commit, which would take a
+    // file cut short at its final flush for a whole one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return QStringLiteral("Cannot create file %1").arg(shown);
     if (!writeProject(data, file) || !file.commit())
-        return QStringLiteral("Cannot write file %1: %2").arg(path, file.errorString());
+        return QStringLiteral("Cannot write file %1: %2").arg(shown, file.errorString());
     return QString();
 }

@@ -22,7 +22,7 @@ bool isHhc(const QString& compilerPath)
 } // namespace
 
 CompilerRun runCapturing(const QString& program, const QString& workingFolder,
-                         const QString& arguments)
+                         const QStringList& arguments)
 {
     // The platform launcher lets the output through to the console; the
     // compiler's log is its output here, so this run keeps it.
@@ -57,9 +57,7 @@ HtmlCompileResult CompileHtmlProject(const QString& compilerPath, const QString&
     QFile::remove(logPath); // a log left from an earlier run is not this run's
 
     const QDateTime started = QDateTime::currentDateTimeUtc().addSecs(-2);
-    // Quoted, so that a folder with blanks stays one argument.
-    const QString arguments =
-        QLatin1Char('"') + QDir::toNativeSeparators(hhp.absoluteFilePath()) + QLatin1Char('"');
+    const QStringList arguments{QDir::toNativeSeparators(hhp.absoluteFilePath())};
     result.run = (run ? run : runCapturing)(compilerPath, folder.absolutePath(), arguments);
     // hhc.exe ends with 1 on success; for it only the .chm tells.
     result.failureReported =

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // What a finished compiler run left: whether it started, how it ended and
@@ -15,12 +16,12 @@ struct CompilerRun {
     QByteArray output; // standard output and standard error, in order
 };
 
-// Runs a program hidden in the working folder with the argument text, waits
-// for it without a time limit and keeps what it printed.
+// Runs a program hidden in the working folder with the arguments, waits for
+// it without a time limit and keeps what it printed.
 using RunCapturing = std::function<CompilerRun(const QString& program, const QString& workingFolder,
-                                               const QString& arguments)>;
+                                               const QStringList& arguments)>;
 CompilerRun runCapturing(const QString& program, const QString& workingFolder,
-                         const QString& arguments);
+                         const QStringList& arguments);
 
 struct HtmlCompileResult {
     CompilerRun run;

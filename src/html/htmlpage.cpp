@@ -2,8 +2,10 @@
 #include "imageconvert.h"
 
 #include "document/markup.h"
+#include "editing/rtflayout.h"
 #include "html/rtf2html.h"
 #include "platform/ansicodec.h"
+#include "platform/outputfile.h"
 #include "platform/process.h"
 
 #include <QCoreApplication>
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -74,6 +77,15 @@ QString nativeName(QByteArrayView name)
 QString joinPath(const QString& folder, QByteArrayView name)
 {
     return QDir(folder).filePath(nativeName(name));
+}
+
+// A name that goes to the image converter. A quote or a control character
+// has no place in a file name and could change how a program on the far side
+// splits its command line.
+bool fitForConversion(QByteArrayView name)
+{
+    return std::none_of(name.begin(), name.end(),
+                        [](char c) { return c == '"' || uchar(c) < 32 || c == 127; });
 }
 
 // Markup starts with "[" or "{", rare in a page: a byte search and a compare
@@ -484,19 +496,14 @@ QByteArray trimmedText(QByteArrayView s)
 QString writeExportFile(const QString& path, QByteArrayView bytes)
 {
     // An export mostly rewrites what the last one wrote: a file that already
-    // holds the bytes stays as it is.
-    if (QFile old(path);
-        old.open(QIODevice::ReadOnly) && old.size() == bytes.size() && old.readAll() == bytes)
-        return QString();
-    // No temporary copy and no sync per file: the files are made again from
-    // the project each time. A new file rather than a truncated one, which
-    // some file systems write out at once on close.
-    QFile::remove(path);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush())
-        return QStringLiteral("Cannot create file %1").arg(QDir::toNativeSeparators(path));
-    return QString();
+    // holds the bytes stays as it is. Only a plain file is read: a link is
+    // replaced rather than followed, and a pipe would never answer.
+    if (fileKindAt(path) == FileKind::Regular) {
+        if (QFile old(path);
+            old.open(QIODevice::ReadOnly) && old.size() == bytes.size() && old.readAll() == bytes)
+            return QString();
+    }
+    return writeOutputFile(path, bytes);
 }
 
 QByteArray topicPageName(qint32 number)
@@ -537,7 +544,7 @@ HtmlPageWriter::HtmlPageWriter(const TProjectData& project, HtmlPageSettings set
             QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bmptopng.exe"));
     if (!m_settings.run)
         m_settings.run = [](const QString& program, const QString& folder,
-                            const QString& arguments) {
+                            const QStringList& arguments) {
             return RunAndWait(program, folder, arguments, ShowState::Hidden);
         };
 }
@@ -545,12 +552,19 @@ HtmlPageWriter::HtmlPageWriter(const TProjectData& project, HtmlPageSettings set
 QByteArray HtmlPageWriter::BuildTopicPage(int position)
 {
     const TTopic& topic = *m_project.Topics.Get(position);
+    // Text outside the editor's layout is converted as the editor would store it.
+    QByteArray normalizedText;
+    if (!rtf::isEditorLayout(topic.Text)) {
+        m_log.AddLogLine(rtf::normalizedLogLine(topic.Number, topic.Title.bytes()));
+        normalizedText = rtf::normalized(topic.Text);
+    }
+    const QByteArray& text = normalizedText.isEmpty() ? topic.Text : normalizedText;
     QByteArray page;
-    page.reserve(PageHead.size() + topic.Title.size() + PageBody.size() +
-                 topic.Text.size() * 5 / 4 + PageTail.size());
+    page.reserve(PageHead.size() + topic.Title.size() + PageBody.size() + text.size() * 5 / 4 +
+                 PageTail.size());
     page.append(PageHead).append(topic.Title.bytes()).append(PageBody);
     const qsizetype body = page.size();
-    RtfToHtml(topic.Text, page);
+    RtfToHtml(text, page);
     replaceRegionMarkers(page, body);
     page.append(PageTail);
     return translate(std::move(page), position);
@@ -647,6 +661,11 @@ qsizetype HtmlPageWriter::image(PageEditor& page, qsizetype at, int position)
         }
         m_converterRan = false;
         if (source.source.isEmpty()) {
+            if (!fitForConversion(name) && name.toLower().endsWith(".bmp"))
+                m_log.AddLogLine(
+                    "  Image name with a quote or control character not converted: \"" + name +
+                    "\" in topic #" +
+                    QByteArray::number(m_project.Topics.Get(position)->Number));
             source = AutoConvertImage(name)
                          ? ImageSource{changeFileExt(name, ".png"), ImageSource::Converted}
                          : ImageSource{changeFileExt(name, ".gif"), ImageSource::Unresolved};
@@ -961,6 +980,9 @@ bool HtmlPageWriter::AutoConvertImage(QByteArrayView name)
 {
     // Without the converter program the bitmap is converted here.
     const bool external = converterExists();
+    // A name with a quote or a control character is never handed on.
+    if (!fitForConversion(name))
+        return false;
     if (!name.toByteArray().toLower().endsWith(".bmp"))
         return false;
     // The PNG goes into the export folder and nowhere else.
@@ -976,9 +998,7 @@ bool HtmlPageWriter::AutoConvertImage(QByteArrayView name)
         m_exists.insert(changeFileExt(name, ".png"), made);
         return made;
     }
-    const QString arguments =
-        QStringLiteral("\"%1\" \"%2\"")
-            .arg(QDir::toNativeSeparators(bitmap), QDir::toNativeSeparators(*png));
+    const QStringList arguments{QDir::toNativeSeparators(bitmap), QDir::toNativeSeparators(*png)};
     m_converterRan = true;
     const bool started =
         m_settings.run(m_settings.converterPath, m_settings.exportFolder, arguments);

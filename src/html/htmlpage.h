@@ -6,17 +6,20 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <vector>
 
-// Starts a program hidden with the argument text in the working folder and
+// Starts a program hidden with the arguments in the working folder and
 // waits for it; returns whether it could be started.
 using RunProgram = std::function<bool(const QString& program, const QString& workingFolder,
-                                      const QString& arguments)>;
+                                      const QStringList& arguments)>;
 
-// Writes an export file (a page, the .hhp, .hhk or .hhc), creating it or
-// replacing its content. Returns an empty string or the message.
+// Writes an export file (a page, the .hhp, .hhk or .hhc) as a new file in
+// place of what stood at its name, unless that file already holds the bytes.
+// A folder, device, pipe or socket at the name is left alone and reported.
+// Returns an empty string or the message.
 QString writeExportFile(const QString& path, QByteArrayView bytes);
 
 // The text without the characters of code 32 or less at either end.

@@ -2,6 +2,8 @@
 
 #include "contents/contents.h"
 #include "platform/ansicodec.h"
+#include "platform/messagetext.h"
+#include "platform/outputfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -163,6 +165,24 @@ HtmlExportResult ExportHtmlProject(const TProjectData& project, const QString& p
     const QByteArray baseBytes = ansi::encode(base);
     HtmlExportResult result;
     result.hhpPath = folder.filePath(base + QStringLiteral(".hhp"));
+
+    // No export writes onto the project it reads, nor leaves a project file
+    // named like its compiled help or log for the compiler to overwrite.
+    if (projectFileName != TProjectDocument::Untitled) {
+        QStringList outputs;
+        for (const char* ext : {".hhp", ".hhk", ".hhc", ".chm", ".log"})
+            outputs.append(base + QLatin1String(ext));
+        for (int pos = 0; pos < project.Topics.Count(); ++pos)
+            outputs.append(QString::fromLatin1(topicPageName(project.Topics.Get(pos)->Number)));
+        if (const QString clash =
+                nameOfFileIn(localPath(projectFileName), folder.absolutePath(), outputs);
+            !clash.isEmpty()) {
+            result.error =
+                QStringLiteral("The export file %1 is the project file itself; nothing was written")
+                    .arg(shownPath(QDir::toNativeSeparators(folder.filePath(clash))));
+            return result;
+        }
+    }
 
     log.AddLogLine("Quillory HTML Export");
     log.AddLogLine(ansi::encode(QDir::toNativeSeparators(result.hhpPath)));

@@ -3,6 +3,7 @@
 
 #include "main.h"
 
+#include "document/projectfile.h"
 #include "mainwindow/actions.h"
 #include "mainwindow/topicgrid.h"
 #include "platform/prompter.h"
@@ -83,6 +84,11 @@ bool TMainForm::FileSaveAs()
     QString chosen = *path;
     if (QFileInfo(chosen).suffix().isEmpty())
         chosen += QStringLiteral(".qlp");
+    // A folder, device or pipe there is refused before the project takes its name.
+    if (const QString problem = saveTargetProblem(chosen); !problem.isEmpty()) {
+        reportError(problem);
+        return false;
+    }
     Doc.SetFileName(chosen);
     return FileSave();
 }

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
+#include <algorithm>
 
 #ifdef Q_OS_WIN
 #include <memory>
@@ -51,9 +52,41 @@ bool isExistingFolder(const QString& value)
 
 } // namespace
 
-QString WindowsCommandLine(const QString& program, const QString& arguments)
+QString windowsArgument(const QString& argument)
 {
-    return QLatin1Char('"') + program + QLatin1Char('"') + arguments;
+    const bool plain = !argument.isEmpty() &&
+                       std::none_of(argument.begin(), argument.end(), [](QChar c) {
+                           return c == QLatin1Char(' ') || c == QLatin1Char('\t') ||
+                                  c == QLatin1Char('\n') || c == QLatin1Char('\v') ||
+                                  c == QLatin1Char('"');
+                       });
+    if (plain)
+        return argument;
+    QString quoted = QStringLiteral("\"");
+    qsizetype backslashes = 0;
+    for (const QChar c : argument) {
+        if (c == QLatin1Char('\\')) {
+            ++backslashes;
+            continue;
+        }
+        // Backslashes count double before a quote, which itself is escaped.
+        const qsizetype n = c == QLatin1Char('"') ? 2 * backslashes + 1 : backslashes;
+        quoted += QString(n, QLatin1Char('\\'));
+        quoted += c;
+        backslashes = 0;
+    }
+    quoted += QString(2 * backslashes, QLatin1Char('\\'));
+    quoted += QLatin1Char('"');
+    return quoted;
+}
+
+QString WindowsCommandLine(const QString& program, const QStringList& arguments)
+{
+    QStringList quoted;
+    quoted.reserve(arguments.size());
+    for (const QString& a : arguments)
+        quoted.append(windowsArgument(a));
+    return QLatin1Char('"') + program + QLatin1Char('"') + quoted.join(QLatin1Char(' '));
 }
 
 QString toLocalPath(const QString& path)
@@ -67,14 +100,20 @@ QString toLocalPath(const QString& path)
 #endif
 }
 
-bool setProgramAndArguments(QProcess& process, const QString& program, const QString& arguments)
+bool setProgramAndArguments(QProcess& process, const QString& program,
+                            const QStringList& arguments)
 {
 #ifdef Q_OS_WIN
+    // The command line is quoted here rather than by Qt, so that it is the
+    // one RunAndWait starts.
+    QStringList quoted;
+    for (const QString& a : arguments)
+        quoted.append(windowsArgument(a));
     process.setProgram(program);
-    process.setNativeArguments(arguments);
+    process.setNativeArguments(quoted.join(QLatin1Char(' ')));
 #else
     const QString local = toLocalPath(program);
-    QStringList list = QProcess::splitCommand(arguments);
+    QStringList list = arguments;
     if (isWindowsExecutable(local)) {
         const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
         if (wine.isEmpty())
@@ -89,8 +128,8 @@ bool setProgramAndArguments(QProcess& process, const QString& program, const QSt
     return true;
 }
 
-bool RunAndWait(const QString& program, const QString& workingFolder, const QString& arguments,
-                ShowState show)
+bool RunAndWait(const QString& program, const QString& workingFolder,
+                const QStringList& arguments, ShowState show)
 {
     QProcess process;
     if (!workingFolder.isEmpty())

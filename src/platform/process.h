@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QProcess;
 
@@ -9,26 +10,32 @@ class QProcess;
 
 enum class ShowState { Normal, Hidden };
 
-// Starts a program and waits for it to end, without a time limit. `arguments`
-// is the text that follows the program on its command line. On Windows the
-// command line is exactly WindowsCommandLine(program, arguments), run in a new
-// console with the show state. Elsewhere the text is split like a shell would
-// split it, and a Windows program (a name ending in ".exe" whose file starts
-// with the "MZ" signature) is started through wine when wine is installed;
-// any other file, a script named HCRTF.EXE too, is started directly.
-// An empty working folder means the current one. Returns whether it started.
-bool RunAndWait(const QString& program, const QString& workingFolder, const QString& arguments,
-                ShowState show);
+// Starts a program and waits for it to end, without a time limit. Each
+// argument reaches the program as it stands: elsewhere as a list, on Windows
+// in the command line WindowsCommandLine(program, arguments), run in a new
+// console with the show state. Off Windows a Windows program (a name ending
+// in ".exe" whose file starts with the "MZ" signature) is started through
+// wine when wine is installed; any other file, a script named HCRTF.EXE too,
+// is started directly. An empty working folder means the current one.
+// Returns whether it started.
+bool RunAndWait(const QString& program, const QString& workingFolder,
+                const QStringList& arguments, ShowState show);
 
-// Gives a process its program and arguments as RunAndWait starts them: on
-// Windows the argument text as it stands; elsewhere split like a shell would
-// split it, with a Windows program run through wine. False when the program
-// needs wine and wine is not installed.
-bool setProgramAndArguments(QProcess& process, const QString& program, const QString& arguments);
+// Gives a process its program and arguments as RunAndWait starts them. False
+// when the program needs wine and wine is not installed.
+bool setProgramAndArguments(QProcess& process, const QString& program,
+                            const QStringList& arguments);
 
 // The command line of a Windows process: the program in double quotes, then
-// the arguments with nothing in between.
-QString WindowsCommandLine(const QString& program, const QString& arguments);
+// the arguments, each quoted as windowsArgument does, separated by blanks and
+// with nothing between the program's closing quote and the first of them.
+QString WindowsCommandLine(const QString& program, const QStringList& arguments);
+
+// One argument as the Windows C runtime splits a command line back into
+// arguments: as it stands when it holds no blank, tab or double quote and is
+// not empty; else in double quotes, with a quote and the backslashes before
+// it (or before the closing quote) escaped by backslashes.
+QString windowsArgument(const QString& argument);
 
 // The temporary folder, as a full path ending with a separator: TMP, else
 // TEMP, else the Windows folder (the system's temporary folder elsewhere).

@@ -1,10 +1,10 @@
 #include "topicrtf.h"
 
-#include "document/markup.h"
+#include "editing/rtflayout.h"
+#include "platform/messagetext.h"
 
 #include <QHash>
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -13,11 +13,6 @@
 
 namespace
 {
-
-// Lengths of the marker keywords: "[href=" and "[link=" alike, "[#=".
-constexpr qsizetype kLinkKeywordLength = qsizetype(std::size(markup::TopicLink)) - 1;
-static_assert(std::size(markup::GeneralLink) == std::size(markup::TopicLink));
-constexpr qsizetype kAnchorKeywordLength = qsizetype(std::size(markup::Anchor)) - 1;
 
 bool isDigit(char c)
 {
@@ -88,21 +83,19 @@ bool holds(QByteArrayView line, std::string_view text)
     return find(line, text) >= 0;
 }
 
-// Appends bytes straight into room the buffer has (or gets, doubling), not
-// through QByteArray's general insert: lines are rebuilt by many small
-// appends.
-void appendBytes(QByteArray& to, const char* data, qsizetype n)
+// The first occurrence of a marker that no odd number of backslashes
+// escapes: "\[keepn]" is text, and taking it out would leave the backslash
+// to escape what follows.
+qsizetype findUnescaped(QByteArrayView line, std::string_view text)
 {
-    const qsizetype old = to.size();
-    if (old + n > to.capacity())
-        to.reserve(std::max(old + n, 2 * to.capacity()));
-    to.resize(old + n);
-    std::memcpy(to.data() + old, data, size_t(n));
-}
-
-void appendBytes(QByteArray& to, QByteArrayView text)
-{
-    appendBytes(to, text.data(), text.size());
+    for (qsizetype at = find(line, text); at >= 0; at = find(line, text, at + 1)) {
+        qsizetype n = 0;
+        while (at - n > 0 && line[at - n - 1] == '\\')
+            ++n;
+        if (n % 2 == 0)
+            return at;
+    }
+    return -1;
 }
 
 // Rewrites a line by handling, again and again, the first occurrence of a
@@ -127,46 +120,35 @@ public:
     // Finds the next occurrence; at() and replace() then refer to it.
     bool next()
     {
-        const char* const out = m_out.constData();
-        for (qsizetype v = m_from; v < m_out.size(); ++v) {
-            if (!caseOfFirst()) {
-                const void* hit = std::memchr(out + v, m_pattern[0], size_t(m_out.size() - v));
-                if (!hit)
-                    break;
-                v = static_cast<const char*>(hit) - out;
-            }
+        for (qsizetype v = m_from; v < m_out.size(); ++v)
             if (matchesAt(v)) {
                 m_at = v;
                 return true;
             }
-        }
         const qsizetype q = findInSource(m_pos);
         if (q < 0)
             return false;
         if (m_out.isEmpty())
             m_out.reserve(m_src.size() + 64);
-        appendBytes(m_out, m_src.constData() + m_pos, q - m_pos);
+        m_out.append(m_src.constData() + m_pos, q - m_pos);
         m_pos = q;
         m_at = m_out.size();
         return true;
     }
 
+    // Whether an odd number of backslashes stands before the occurrence: an
+    // escaped bracket is text, not the start of markup.
+    bool escaped() const
+    {
+        qsizetype n = 0;
+        for (qsizetype v = m_at - 1; v >= 0 && charAt(v) == '\\'; --v)
+            ++n;
+        return n % 2 == 1;
+    }
+
     // Whether the text has a character at offset i from the occurrence.
     bool has(qsizetype i) const { return m_at + i < size(); }
     char at(qsizetype i) const { return charAt(m_at + i); }
-    // Appends the characters from offset `from` to offset `to` to `out`.
-    void copy(qsizetype from, qsizetype to, QByteArray& out) const
-    {
-        qsizetype v = m_at + from;
-        const qsizetype end = m_at + to;
-        if (v < m_out.size()) {
-            const qsizetype n = std::min(end, m_out.size()) - v;
-            appendBytes(out, m_out.constData() + v, n);
-            v += n;
-        }
-        if (v < end)
-            appendBytes(out, m_src.constData() + m_pos + v - m_out.size(), end - v);
-    }
 
     // Replaces `length` characters from the occurrence (fewer at the end of
     // the text) by the replacement.
@@ -179,9 +161,9 @@ public:
         else
             m_pos += end - m_out.size();
         m_out.truncate(m_at);
-        appendBytes(m_out, replacement);
+        m_out.append(replacement);
         const qsizetype afterInsert = m_out.size();
-        appendBytes(m_out, tail);
+        m_out.append(tail);
         m_from = holdsPattern(replacement) ? afterInsert
                                            : std::max<qsizetype>(0, m_at - m_pattern.size() + 1);
         m_changed = true;
@@ -192,7 +174,7 @@ public:
     {
         m_from = m_at + 1;
         if (m_from > m_out.size()) {
-            appendBytes(m_out, m_src.constData() + m_pos, m_from - m_out.size());
+            m_out.append(m_src.constData() + m_pos, m_from - m_out.size());
             m_pos += 1;
         }
     }
@@ -201,7 +183,7 @@ public:
     {
         if (!m_changed)
             return m_src;
-        appendBytes(m_out, m_src.constData() + m_pos, m_src.size() - m_pos);
+        m_out.append(m_src.constData() + m_pos, m_src.size() - m_pos);
         return std::move(m_out);
     }
 
@@ -210,11 +192,6 @@ private:
     char charAt(qsizetype v) const
     {
         return v < m_out.size() ? m_out[v] : m_src[m_pos + v - m_out.size()];
-    }
-    // Whether the pattern's first character is a letter whose case is ignored.
-    bool caseOfFirst() const
-    {
-        return m_ignoreCase && upperAscii(m_pattern[0]) != foldCase(m_pattern[0]);
     }
     bool same(char a, char b) const
     {
@@ -234,8 +211,9 @@ private:
         const char* data = m_src.constData();
         const qsizetype last = m_src.size() - m_pattern.size(); // last possible start
         const char first = m_pattern[0];
+        const bool caseOfFirst = m_ignoreCase && upperAscii(first) != foldCase(first);
         for (qsizetype p = from; p <= last; ++p) {
-            if (!caseOfFirst()) {
+            if (!caseOfFirst) {
                 const void* hit = std::memchr(data + p, first, size_t(last - p + 1));
                 if (!hit)
                     return -1;
@@ -274,8 +252,8 @@ private:
 };
 
 // The digits of a markup as the build reads a number; none, or too many for
-// a topic ID, stop the build.
-qint32 toTopicNumber(QByteArrayView digits)
+// a topic ID, stop the build with a message that shows the markup.
+qint32 toTopicNumber(const QByteArray& digits, const LineRewriter& rw)
 {
     qint64 value = 0;
     bool ok = !digits.isEmpty();
@@ -286,17 +264,24 @@ qint32 toTopicNumber(QByteArrayView digits)
             break;
         }
     }
-    if (!ok)
-        throw WinHelpBuildError(
-            QStringLiteral("'%1' is not a valid integer value").arg(QString::fromLatin1(digits)));
+    if (!ok) {
+        QByteArray marker;
+        for (qsizetype i = 0; rw.has(i) && marker.size() <= 60; ++i) {
+            marker += rw.at(i);
+            if (rw.at(i) == ']')
+                break;
+        }
+        throw WinHelpBuildError(QStringLiteral("'%1' is not a valid integer value in %2")
+                                    .arg(shownValue(digits), shownValue(marker)));
+    }
     return qint32(value);
 }
 
 // ">" and the letters and digits of a window name after the offset, if any.
-std::string readWindow(const LineRewriter& rw, qsizetype& i)
+QByteArray readWindow(const LineRewriter& rw, qsizetype& i)
 {
-    std::string window;
-    if (rw.has(i) && rw.at(i) == markup::WindowSeparator) {
+    QByteArray window;
+    if (rw.has(i) && rw.at(i) == '>') {
         ++i;
         while (rw.has(i) && isAlnum(rw.at(i)))
             window += rw.at(i++);
@@ -304,12 +289,43 @@ std::string readWindow(const LineRewriter& rw, qsizetype& i)
     return window;
 }
 
-qsizetype markupLength(const std::string& modifier, qsizetype targetLength,
-                       const std::string& window)
+// Text that goes before a closing brace of the build's: a backslash left
+// alone at its end would escape that brace, so it is doubled.
+QByteArray& beforeClosingBrace(QByteArray& text)
 {
-    // The keyword, the mark, the target, ">" and the window, the "]".
-    return kLinkKeywordLength + qsizetype(modifier.size()) + targetLength +
-           (window.empty() ? 0 : qsizetype(window.size()) + 1) + 1;
+    qsizetype n = 0;
+    while (n < text.size() && text[text.size() - 1 - n] == '\\')
+        ++n;
+    if (n % 2 == 1)
+        text += '\\';
+    return text;
+}
+
+QByteArray hiddenTarget(const QByteArray& modifier, QByteArrayView target, const QByteArray& window)
+{
+    QByteArray out;
+    out.reserve(8 + modifier.size() + target.size() + window.size());
+    // A backslash as the modifier would escape what the target starts with.
+    out.append("{\\v ").append(modifier == "\\" ? QByteArrayView("\\\\") : QByteArrayView(modifier));
+    out.append(target);
+    if (!window.isEmpty())
+        out.append('>').append(window);
+    return beforeClosingBrace(out).append('}');
+}
+
+// The length of a link markup: its opening and parts, `read` characters in
+// all, and its closing bracket, counted as 7 + the parts (a ">" without a
+// window name counts for the bracket). A character after what was read goes
+// only when it is the "]": an unclosed markup loses no text after it, and no
+// brace, which would unbalance the topic file.
+qsizetype markupLength(const LineRewriter& rw, qsizetype read, const QByteArray& modifier,
+                       qsizetype targetLength, const QByteArray& window)
+{
+    const qsizetype length =
+        7 + modifier.size() + targetLength + (window.isEmpty() ? 0 : window.size() + 1);
+    if (length > read && rw.has(read) && rw.at(read) != ']')
+        return read;
+    return length;
 }
 
 // A property value as RTF text: the RTF specials escaped, so that a title
@@ -328,77 +344,70 @@ QByteArray rtfText(QByteArrayView value)
 }
 
 // The escaped context string of the first topic of each ID, gathered once
-// per build into one table rather than found by a walk through the list (or
-// a visit to the topic) for every link.
+// per build into one small table rather than found by a walk through the list
+// (or a visit to the topic) for every link.
 class TopicLookup
 {
 public:
     explicit TopicLookup(const TTopicList& topics)
     {
-        m_entries.reserve(topics.Count());
-        // Last topic first, so that of equal IDs the first in list order stays.
-        for (int i = topics.Count() - 1; i >= 0; --i) {
+        m_entries.reserve(size_t(topics.Count()));
+        for (int i = 0; i < topics.Count(); ++i) {
             const TTopic& topic = *topics.Get(i);
             const QByteArray context = rtfText(topic.ContextString.bytes());
-            m_entries.insert(topic.Number, {m_contexts.size(), context.size()});
+            m_entries.push_back({topic.Number, m_contexts.size(), context.size()});
             m_contexts += context;
         }
+        std::stable_sort(m_entries.begin(), m_entries.end(),
+                         [](const Entry& a, const Entry& b) { return a.number < b.number; });
+        // Of equal IDs the first in list order stays.
+        m_entries.erase(
+            std::unique(m_entries.begin(), m_entries.end(),
+                        [](const Entry& a, const Entry& b) { return a.number == b.number; }),
+            m_entries.end());
     }
 
     // The escaped context string of the topic with the ID, if there is one.
     std::optional<QByteArrayView> find(qint32 number) const
     {
-        const auto it = m_entries.constFind(number);
-        if (it == m_entries.cend())
+        const auto it =
+            std::lower_bound(m_entries.begin(), m_entries.end(), number,
+                             [](const Entry& entry, qint32 value) { return entry.number < value; });
+        if (it == m_entries.end() || it->number != number)
             return std::nullopt;
         return QByteArrayView(m_contexts).sliced(it->offset, it->length);
     }
 
 private:
     struct Entry {
+        qint32 number;
         qsizetype offset;
         qsizetype length;
     };
-    QHash<qint32, Entry> m_entries;
+    std::vector<Entry> m_entries;
     QByteArray m_contexts;
 };
 
-// The hidden text of a link ("{\v %target>window}") into `out`.
-void hiddenTarget(QByteArray& out, const std::string& modifier, QByteArrayView target,
-                  const std::string& window)
+void translateTopicLinks(QByteArray& line, const TopicLookup& topics, LogSink& log)
 {
-    out.truncate(0);
-    appendBytes(out, "{\\v ", 4);
-    appendBytes(out, modifier.data(), qsizetype(modifier.size()));
-    appendBytes(out, target);
-    if (!window.empty()) {
-        appendBytes(out, ">", 1);
-        appendBytes(out, window.data(), qsizetype(window.size()));
-    }
-    appendBytes(out, "}", 1);
-}
-
-void translateTopicLinks(QByteArray& line, const TopicLookup& topics, LogSink& log,
-                         QByteArray& scratch)
-{
-    LineRewriter rw(line, markup::TopicLink, true);
-    QByteArray digits;
+    LineRewriter rw(line, "[HREF=", true);
     while (rw.next()) {
-        qsizetype i = kLinkKeywordLength;
-        std::string modifier;
+        if (rw.escaped()) {
+            rw.skip();
+            continue;
+        }
+        qsizetype i = 6;
+        QByteArray modifier;
         if (rw.has(i) && !isDigit(rw.at(i)))
-            modifier += rw.at(i++);
-        const qsizetype digitsStart = i;
+            modifier = QByteArray(1, rw.at(i++));
+        QByteArray digits;
         while (rw.has(i) && isDigit(rw.at(i)))
-            ++i;
-        digits.truncate(0);
-        rw.copy(digitsStart, i, digits);
-        const std::string window = readWindow(rw, i);
-        const qint32 number = toTopicNumber(digits);
-        const qsizetype length = markupLength(modifier, digits.size(), window);
+            digits += rw.at(i++);
+        const QByteArray window = readWindow(rw, i);
+        const qint32 number = toTopicNumber(digits, rw);
+        const qsizetype length = markupLength(rw, i, modifier, digits.size(), window);
         if (const auto context = topics.find(number)) {
-            hiddenTarget(scratch, modifier, *context, window);
-            rw.replace(length, scratch);
+            rw.replace(length, hiddenTarget(modifier, *context, window));
         } else {
             log.AddLogLine("    Topic ID " + digits + " not found.");
             rw.replace(length, {});
@@ -407,229 +416,83 @@ void translateTopicLinks(QByteArray& line, const TopicLookup& topics, LogSink& l
     line = rw.result();
 }
 
-void translateGeneralLinks(QByteArray& line, QByteArray& scratch)
+void translateGeneralLinks(QByteArray& line)
 {
-    LineRewriter rw(line, markup::GeneralLink, true);
-    QByteArray target;
+    LineRewriter rw(line, "[LINK=", true);
     while (rw.next()) {
-        qsizetype i = kLinkKeywordLength;
-        std::string modifier;
-        if (rw.has(i) && (rw.at(i) == markup::Plain || rw.at(i) == markup::UnderlineOnly))
-            modifier += rw.at(i++);
-        target.truncate(0);
-        const qsizetype start = i;
-        while (rw.has(i) && rw.at(i) != markup::WindowSeparator && rw.at(i) != markup::Close)
-            ++i;
-        rw.copy(start, i, target);
-        const std::string window = readWindow(rw, i);
-        hiddenTarget(scratch, modifier, target, window);
-        rw.replace(markupLength(modifier, target.size(), window), scratch);
+        if (rw.escaped()) {
+            rw.skip();
+            continue;
+        }
+        qsizetype i = 6;
+        QByteArray modifier;
+        if (rw.has(i) && (rw.at(i) == '%' || rw.at(i) == '*'))
+            modifier = QByteArray(1, rw.at(i++));
+        QByteArray target;
+        while (rw.has(i) && rw.at(i) != '>' && rw.at(i) != ']')
+            target += rw.at(i++);
+        const QByteArray window = readWindow(rw, i);
+        rw.replace(markupLength(rw, i, modifier, target.size(), window),
+                   hiddenTarget(modifier, target, window));
     }
     line = rw.result();
 }
 
-void translateAnchors(QByteArray& line, QByteArray& scratch)
+void translateAnchors(QByteArray& line)
 {
-    LineRewriter rw(line, markup::Anchor, false);
+    LineRewriter rw(line, "[#=", false);
     while (rw.next()) {
-        qsizetype i = kAnchorKeywordLength;
-        while (rw.has(i) && rw.at(i) != markup::Close)
-            ++i;
-        scratch.truncate(0);
-        appendBytes(scratch, "#{\\footnote ", 12);
-        rw.copy(kAnchorKeywordLength, i, scratch);
-        appendBytes(scratch, "}", 1);
-        rw.replace(i + 1, scratch);
+        if (rw.escaped()) {
+            rw.skip();
+            continue;
+        }
+        qsizetype i = 3;
+        QByteArray name;
+        while (rw.has(i) && rw.at(i) != ']')
+            name += rw.at(i++);
+        const qsizetype length = name.size() + 4;
+        rw.replace(length, "#{\\footnote " + beforeClosingBrace(name) + '}');
     }
     line = rw.result();
 }
 
-// New numbers of one topic's fonts or colours by old number; the first
-// number given to an old one stays.
-class Renumbering
+// New numbers of one topic's fonts or colours, by the old number as the
+// text writes it.
+using Renumbering = QHash<QByteArray, int>;
+
+// Each reference "<word><old>" (the whole digit run) that the renumbering
+// names becomes "<word>~<new>". Renumbering entry by entry, each reference
+// marked with the tilde once renumbered, gives the same text; one pass over
+// each line does not depend on the size of the table.
+void renumber(QByteArrayList& block, std::string_view word, const Renumbering& numbers)
 {
-public:
-    bool isEmpty() const { return m_count == 0; }
-    void add(qint64 old, int k)
-    {
-        if (old < kDirect) {
-            if (m_direct.size() <= size_t(old))
-                m_direct.resize(size_t(old) + 1, -1);
-            if (m_direct[size_t(old)] < 0) {
-                m_direct[size_t(old)] = k;
-                ++m_count;
-            }
-        } else if (!m_far.contains(old)) {
-            m_far.insert(old, k);
-            ++m_count;
-        }
-    }
-    // The new number of a reference's digit run, or -1. The run names an old
-    // number only as that number is written: without leading zeros.
-    int find(const char* digits, qsizetype n) const
-    {
-        if (n > 9 || (n > 1 && digits[0] == '0'))
-            return -1;
-        qint64 old = 0;
-        for (qsizetype i = 0; i < n; ++i)
-            old = old * 10 + (digits[i] - '0');
-        if (old < kDirect)
-            return size_t(old) < m_direct.size() ? m_direct[size_t(old)] : -1;
-        return m_far.value(old, -1);
-    }
-
-private:
-    static constexpr qint64 kDirect = 4096; // tables are short: most numbers index directly
-    std::vector<int> m_direct;
-    QHash<qint64, int> m_far;
-    int m_count = 0;
-};
-
-// The first backslash at or after `p`, or `end`. RTF has one every few
-// characters: eight bytes are tested at a time, without a library call for
-// each.
-const char* nextBackslash(const char* p, const char* end)
-{
-    constexpr quint64 ones = 0x0101010101010101ULL;
-    for (; end - p >= 8; p += 8) {
-        quint64 word;
-        std::memcpy(&word, p, 8);
-        const quint64 x = word ^ (ones * '\\');
-        // The lowest set bit marks the first zero byte of x.
-        const quint64 zero = (x - ones) & ~x & (ones * 0x80);
-        if (zero != 0) {
-            if constexpr (std::endian::native == std::endian::little)
-                return p + (std::countr_zero(zero) >> 3);
-            else
-                return p + (std::countl_zero(zero) >> 3);
-        }
-    }
-    while (p < end && *p != '\\')
-        ++p;
-    return p;
-}
-
-// Writes the number's decimal digits at `out`; returns how many.
-int writeNumber(char* out, int value)
-{
-    char digits[12];
-    int n = 0;
-    do {
-        digits[n++] = char('0' + value % 10);
-        value /= 10;
-    } while (value > 0);
-    for (int i = 0; i < n; ++i)
-        out[i] = digits[n - 1 - i];
-    return n;
-}
-
-// One topic's new numbers: fonts and colours.
-struct TopicNumbers {
-    Renumbering fonts, colours;
-    bool isEmpty() const { return fonts.isEmpty() && colours.isEmpty(); }
-};
-
-// Each font reference "\f<old>" and colour reference "\cf<old>" (the whole
-// digit run) that the renumberings name becomes "\f~<new>" or "\cf~<new>",
-// in one pass over the line, whatever the size of the tables; the new line
-// goes to `out`, whose room is used again from line to line. Returns false,
-// leaving `out` alone, when nothing changes. The tilde keeps the text as
-// renumbering entry by entry, each reference marked once renumbered, would
-// leave it until the marks are dropped after the markup is translated. A
-// word ends at any non-digit, a blank too ("\f2 C:").
-bool renumber(QByteArrayView line, const TopicNumbers& numbers, QByteArray& out)
-{
-    const char* const text = line.data();
-    const qsizetype n = line.size();
-    qsizetype copied = 0;
-    qsizetype written = 0;
-    for (const char* hit = nextBackslash(text, text + n); hit < text + n;
-         hit = nextBackslash(hit + 1, text + n)) {
-        const qsizetype at = hit - text;
-        qsizetype digits;
-        const Renumbering* table;
-        if (at + 1 < n && text[at + 1] == 'f') {
-            digits = at + 2;
-            table = &numbers.fonts;
-        } else if (at + 2 < n && text[at + 1] == 'c' && text[at + 2] == 'f') {
-            digits = at + 3;
-            table = &numbers.colours;
-        } else {
+    if (numbers.isEmpty())
+        return;
+    for (QByteArray& line : block) {
+        qsizetype pos = find(line, word);
+        if (pos < 0)
             continue;
-        }
-        qsizetype end = digits;
-        while (end < n && isDigit(text[end]))
-            ++end;
-        const int k = end > digits ? table->find(text + digits, end - digits) : -1;
-        if (k < 0)
-            continue;
-        // Room for what is copied and the longest mark.
-        if (written + (digits - copied) + 12 > out.size())
-            out.resize(std::max(written + (digits - copied) + 12, 2 * out.size() + n / 8 + n));
-        char* const data = out.data();
-        std::memcpy(data + written, text + copied, size_t(digits - copied));
-        written += digits - copied;
-        data[written++] = '~';
-        written += writeNumber(data + written, k);
-        copied = end;
-    }
-    if (copied == 0)
-        return false;
-    if (written + (n - copied) > out.size())
-        out.resize(written + (n - copied));
-    std::memcpy(out.data() + written, text + copied, size_t(n - copied));
-    out.resize(written + (n - copied));
-    return true;
-}
-
-// The same for every line of a block, in place.
-void renumber(QByteArrayList& block, qsizetype from, qsizetype to, const TopicNumbers& numbers)
-{
-    for (qsizetype i = from; i < to; ++i) {
         QByteArray out;
-        if (renumber(block[i], numbers, out))
-            block[i] = std::move(out);
-    }
-}
-
-// Drops the marks renumbering left: every "~" in a run of them right after
-// "\f" or "\cf", as replacing "\f~" by "\f" and then "\cf~" by "\cf" until
-// none is left would; authors' own such texts lose them too.
-void dropRenumberingMarks(QByteArray& line)
-{
-    const auto after = [](const char* text, qsizetype at) {
-        return (at >= 2 && text[at - 1] == 'f' && text[at - 2] == '\\') ||
-               (at >= 3 && text[at - 1] == 'f' && text[at - 2] == 'c' && text[at - 3] == '\\');
-    };
-    const char* text = line.constData();
-    const qsizetype n = line.size();
-    qsizetype at = 0;
-    for (;; ++at) {
-        const void* hit = std::memchr(text + at, '~', size_t(n - at));
-        if (!hit)
-            return;
-        at = static_cast<const char*>(hit) - text;
-        if (after(text, at))
-            break;
-    }
-    // Marks are only ever dropped, so the line shrinks in place; what is
-    // written before a mark is what stood before it.
-    char* const data = line.data();
-    qsizetype write = at;
-    qsizetype read = at + 1; // the mark found above
-    while (read < n) {
-        const void* hit = std::memchr(data + read, '~', size_t(n - read));
-        const qsizetype tilde = hit ? static_cast<const char*>(hit) - data : n;
-        std::memmove(data + write, data + read, size_t(tilde - read));
-        write += tilde - read;
-        read = tilde;
-        if (read < n) {
-            if (!after(data, write))
-                data[write++] = '~';
-            ++read;
+        qsizetype copied = 0;
+        for (; pos >= 0; pos = find(line, word, pos)) {
+            const qsizetype digits = pos + qsizetype(word.size());
+            qsizetype end = digits;
+            while (end < line.size() && isDigit(line[end]))
+                ++end;
+            const auto it = end > digits ? numbers.constFind(line.sliced(digits, end - digits))
+                                         : numbers.constEnd();
+            if (it != numbers.constEnd()) {
+                out.append(line.constData() + copied, digits - copied);
+                out.append('~').append(QByteArray::number(*it));
+                copied = end;
+            }
+            pos = std::max(end, pos + 1);
+        }
+        if (copied > 0) {
+            out.append(line.constData() + copied, line.size() - copied);
+            line = std::move(out);
         }
     }
-    line.truncate(write);
 }
 
 struct FontEntry {
@@ -663,7 +526,15 @@ QList<FontEntry> parseFonts(QByteArrayView entries)
             close = n;
         const QByteArray key = entries.sliced(familyStart, j - familyStart).toByteArray() +
                                entries.sliced(k, close - k).toByteArray();
-        entry.key = trimmed(QByteArrayView(key).first(std::min(key.size(), kFieldLength)));
+        QByteArrayView held = QByteArrayView(key).first(std::min(key.size(), kFieldLength));
+        // A name cut by the field loses a \'hh escape it would cut in two:
+        // a lone backslash before the entry's closing brace would escape it.
+        if (held.size() < key.size()) {
+            const qsizetype slash = held.lastIndexOf('\\');
+            if (slash >= 0 && held.size() - slash < 4)
+                held.truncate(slash);
+        }
+        entry.key = trimmed(held);
         fonts.append(entry);
         pos = close;
     }
@@ -729,7 +600,7 @@ private:
 // An entry that is new to the merged table, or found there under another
 // number, renumbers the topic's references; the first such entry of a number
 // takes them all.
-Renumbering mergeFonts(QByteArrayView entries, MergedTable& merged)
+void mergeFonts(QByteArrayView entries, MergedTable& merged, QByteArrayList& block)
 {
     Renumbering numbers;
     for (const FontEntry& entry : parseFonts(entries)) {
@@ -738,13 +609,16 @@ Renumbering mergeFonts(QByteArrayView entries, MergedTable& merged)
             k = merged.append(entry.key);
         else if (k == entry.number)
             continue;
-        if (entry.number >= 0)
-            numbers.add(entry.number, k);
+        if (const QByteArray old = QByteArray::number(entry.number);
+            entry.number >= 0 && !numbers.contains(old))
+            numbers.insert(old, k);
     }
-    return numbers;
+    // A font word ends at any non-digit, a blank too ("\f2 C:"), not only at
+    // the backslash of the next word.
+    renumber(block, "\\f", numbers);
 }
 
-Renumbering mergeColours(QByteArrayView entries, MergedTable& merged)
+void mergeColours(QByteArrayView entries, MergedTable& merged, QByteArrayList& block)
 {
     Renumbering numbers;
     const QByteArrayList colours = parseColours(entries);
@@ -754,9 +628,10 @@ Renumbering mergeColours(QByteArrayView entries, MergedTable& merged)
             k = merged.append(colours[p]);
         else if (k == p)
             continue;
-        numbers.add(p, k);
+        if (const QByteArray old = QByteArray::number(p); !numbers.contains(old))
+            numbers.insert(old, k);
     }
-    return numbers;
+    renumber(block, "\\cf", numbers);
 }
 
 QByteArray footnote(const char* opening, const ShortText& value)
@@ -813,13 +688,13 @@ private:
     qint64 m_last = -1;
 };
 
-void translateLine(QByteArray& line, const TopicLookup& topics, LogSink& log, QByteArray& scratch)
+void translateLine(QByteArray& line, const TopicLookup& topics, LogSink& log)
 {
     if (!line.contains('['))
         return;
-    translateTopicLinks(line, topics, log, scratch);
-    translateGeneralLinks(line, scratch);
-    translateAnchors(line, scratch);
+    translateTopicLinks(line, topics, log);
+    translateGeneralLinks(line);
+    translateAnchors(line);
 }
 
 // The lines of a text; `shared` lines point into the text instead of
@@ -853,63 +728,6 @@ QByteArrayList splitText(QByteArrayView text, bool shared)
             ++pos;
     }
     return lines;
-}
-
-// Where the non-scrolling region ends: the first line holding "[keepn]" or
-// "[endstatic]" ("[keepn]" where a line holds both), and the topic's first
-// paragraph line ("\deflang") up to there.
-struct KeepRegion {
-    qsizetype firstParagraph = -1;
-    qsizetype markerLine = -1; // -1: no marker
-    qsizetype at = -1;         // the marker in its line
-    QByteArrayView marker;
-};
-
-KeepRegion findKeepRegion(const QByteArrayList& lines)
-{
-    KeepRegion region;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (region.firstParagraph < 0 && holds(lines[i], "\\deflang"))
-            region.firstParagraph = i;
-        if (!lines[i].contains('['))
-            continue;
-        region.marker = markup::KeepN;
-        region.at = find(lines[i], markup::KeepN);
-        if (region.at < 0) {
-            region.marker = markup::EndStatic;
-            region.at = find(lines[i], markup::EndStatic);
-        }
-        if (region.at >= 0) {
-            region.markerLine = i;
-            break;
-        }
-    }
-    return region;
-}
-
-void applyKeepRegion(QByteArrayList& lines, const KeepRegion& region)
-{
-    if (region.markerLine < 0)
-        return;
-    const qsizetype i = region.markerLine;
-    lines[i].remove(region.at, region.marker.size());
-    // The paragraph after the marker starts afresh, without \keepn. A
-    // marker in the last line leaves the whole topic in the region.
-    if (i + 1 < lines.size()) {
-        QByteArray& next = lines[i + 1];
-        const qsizetype par = find(next, "\\par");
-        if (par >= 0)
-            next.insert(par + 4, "\\pard");
-        else
-            next.prepend("\\par \\pard");
-    }
-    // Without a first paragraph before the marker there is no region.
-    if (region.firstParagraph >= 0) {
-        QByteArray& first = lines[region.firstParagraph];
-        const qsizetype pard = find(first, "\\pard");
-        if (pard >= 0)
-            first.insert(pard + 5, "\\keepn");
-    }
 }
 
 } // namespace
@@ -948,28 +766,63 @@ void ReplaceAll(QByteArray& line, QByteArrayView pattern, QByteArrayView replace
 
 void ApplyKeepRegion(QByteArrayList& lines)
 {
-    applyKeepRegion(lines, findKeepRegion(lines));
+    qsizetype firstParagraph = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (firstParagraph < 0 && holds(lines[i], "\\deflang"))
+            firstParagraph = i;
+        if (!lines[i].contains('['))
+            continue;
+        QByteArrayView marker = "[keepn]";
+        qsizetype at = findUnescaped(lines[i], "[keepn]");
+        if (at < 0) {
+            marker = "[endstatic]";
+            at = findUnescaped(lines[i], "[endstatic]");
+        }
+        if (at < 0)
+            continue;
+        lines[i].remove(at, marker.size());
+        // The paragraph after the marker starts afresh, without \keepn. A
+        // marker in the last line leaves the whole topic in the region.
+        if (i + 1 < lines.size()) {
+            QByteArray& next = lines[i + 1];
+            const qsizetype par = find(next, "\\par");
+            if (par >= 0)
+                next.insert(par + 4, "\\pard");
+            else
+                next.prepend("\\par \\pard");
+        }
+        // Without a first paragraph before the marker there is no region.
+        if (firstParagraph >= 0) {
+            QByteArray& first = lines[firstParagraph];
+            const qsizetype pard = find(first, "\\pard");
+            if (pard >= 0)
+                first.insert(pard + 5, "\\keepn");
+        }
+        return;
+    }
 }
 
 void TranslateHotspots(QByteArray& line, const TTopicList& topics, LogSink& log)
 {
-    QByteArray scratch;
-    translateLine(line, TopicLookup(topics), log, scratch);
+    translateLine(line, TopicLookup(topics), log);
 }
 
 QByteArrayList buildTopicFile(TTopicList& topics, LogSink& log, const BuildStatus& status)
 {
     QByteArrayList lines;
-    forEachTopicFileLine(topics, log, status,
-                         [&lines](QByteArrayView line) { lines.append(line.toByteArray()); });
+    withTopicFileLines(topics, log, status, [&lines](const QByteArrayList& shared) {
+        lines.reserve(shared.size());
+        for (const QByteArray& line : shared)
+            lines.append(QByteArray(line.constData(), line.size()));
+    });
     return lines;
 }
 
-void forEachTopicFileLine(TTopicList& topics, LogSink& log, const BuildStatus& status,
-                          const std::function<void(QByteArrayView)>& use)
+void withTopicFileLines(TTopicList& topics, LogSink& log, const BuildStatus& status,
+                        const std::function<void(const QByteArrayList&)>& use)
 {
     if (topics.Count() == 0)
-        return;
+        return use({});
     StatusText statusText(status);
     statusText.show(QStringLiteral("CREATING OUTPUT FILE"));
 
@@ -980,9 +833,20 @@ void forEachTopicFileLine(TTopicList& topics, LogSink& log, const BuildStatus& s
     QByteArray fontPrefix = "{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl";
     QByteArray colourPrefix = "{\\colortbl";
 
+    // The texts the build reads: a topic's own when it is in the editor's
+    // layout, else as the editor would store it. Lines share these texts.
+    std::vector<QByteArray> normalizedTexts(size_t(topics.Count()));
+    auto textOf = [&](int i) -> const QByteArray& {
+        const TTopic& topic = *topics.Get(i);
+        if (rtf::isEditorLayout(topic.Text))
+            return topic.Text;
+        log.AddLogLine(rtf::normalizedLogLine(topic.Number, topic.Title.bytes()));
+        return normalizedTexts[size_t(i)] = rtf::normalized(topic.Text);
+    };
+
     // The first topic opens the document: its footnotes go after its tables.
     TTopic& first = *topics.Get(0);
-    const QByteArrayList firstCopy = splitText(first.Text, true);
+    const QByteArrayList firstCopy = splitText(textOf(0), true);
     QByteArrayList out = firstCopy;
     ApplyKeepRegion(out);
     while (out.size() < 2)
@@ -1021,16 +885,14 @@ void forEachTopicFileLine(TTopicList& topics, LogSink& log, const BuildStatus& s
         log.AddLogLine("    Error - color table not found; topic #1");
     }
 
-    // Each output line's renumbering, when it is still to be done: most
-    // lines are renumbered only as they are translated, so that they are not
-    // copied and held once more in between.
-    std::vector<TopicNumbers> numbers;
-    std::vector<int> lineNumbers(size_t(out.size()), -1);
-
+    // Where each topic's lines begin in the output, for messages.
+    std::vector<qsizetype> topicStarts{0};
+    topicStarts.reserve(size_t(topics.Count()));
     PercentStatus creating(statusText, "CREATING OUTPUT FILE");
     for (int i = 1; i < topics.Count(); ++i) {
         creating.show(i + 1, topics.Count());
         TTopic& topic = *topics.Get(i);
+        const QByteArrayList copy = splitText(textOf(i), true);
         giveDefaultContext(topic);
         QByteArrayList block{QByteArrayLiteral("\\page")};
         if (!topic.BuildTag.isEmpty())
@@ -1050,85 +912,55 @@ void forEachTopicFileLine(TTopicList& topics, LogSink& log, const BuildStatus& s
         if (!topic.EntryMacro.isEmpty())
             block.append(footnote("!{\\footnote ", topic.EntryMacro));
 
-        const QByteArrayList copy = splitText(topic.Text, true);
         // Everything after the two table lines; a text of three lines has
         // its one paragraph line there too.
         if (copy.size() > 2)
             block.append(copy.mid(2));
         const QByteArray number = QByteArray::number(i);
-        TopicNumbers topicNumbers;
         if (findTable(copy, 0, "{\\fonttbl", nullptr, &entries))
-            topicNumbers.fonts = mergeFonts(entries, fonts);
+            mergeFonts(entries, fonts, block);
         else
             log.AddLogLine("    Error - font table not found; topic #" + number);
         if (findTable(copy, 1, "{\\colortbl", nullptr, &entries))
-            topicNumbers.colours = mergeColours(entries, colours);
+            mergeColours(entries, colours, block);
         else
             log.AddLogLine("    Error - color table not found; topic #" + number);
-
-        std::vector<int> later(size_t(block.size()), -1);
-        if (topicNumbers.isEmpty()) {
-            block.last().chop(1);
-            applyKeepRegion(block, findKeepRegion(block));
-        } else {
-            // The lines that the topic's end and its non-scrolling region
-            // change are renumbered first, as the whole text was before they
-            // changed (a cut or a removed marker could make or break a
-            // reference); every other line only as it is translated, so
-            // that lines are not copied and held once more in between.
-            const qsizetype last = block.size() - 1;
-            renumber(block, last, last + 1, topicNumbers);
-            block.last().chop(1);
-            numbers.push_back(std::move(topicNumbers));
-            later.assign(size_t(last), int(numbers.size()) - 1);
-            later.push_back(-1);
-            if (const KeepRegion region = findKeepRegion(block); region.markerLine >= 0) {
-                for (const qsizetype k :
-                     {region.markerLine, region.markerLine + 1, region.firstParagraph}) {
-                    if (k >= 0 && k < last && later[size_t(k)] >= 0) {
-                        renumber(block, k, k + 1, numbers.back());
-                        later[size_t(k)] = -1;
-                    }
-                }
-                // The same lines and markers, only moved within their lines.
-                applyKeepRegion(block, findKeepRegion(block));
-            }
-        }
+        block.last().chop(1);
+        ApplyKeepRegion(block);
+        topicStarts.push_back(out.size());
         out.append(std::move(block));
-        lineNumbers.insert(lineNumbers.end(), later.begin(), later.end());
+    }
+
+    const TopicLookup lookup(topics);
+    PercentStatus translating(statusText, "TRANSLATING COMMANDS");
+    const qsizetype n = out.size();
+    for (qsizetype j = 0; j < n; ++j) {
+        translating.show(j + 1, n);
+        QByteArray& line = out[j];
+        try {
+            translateLine(line, lookup, log);
+        } catch (const WinHelpBuildError& e) {
+            // The topic the line came from: the last one starting at or before it.
+            const auto after = std::upper_bound(topicStarts.begin(), topicStarts.end(), j);
+            const TTopic& topic = *topics.Get(int(after - topicStarts.begin()) - 1);
+            throw WinHelpBuildError(QStringLiteral("%1 of topic #%2 \"%3\"")
+                                        .arg(e.message(), QString::number(topic.Number),
+                                             shownValue(topic.Title.bytes())));
+        }
+        if (line.contains('~')) {
+            ReplaceAll(line, "\\f~", "\\f");
+            ReplaceAll(line, "\\cf~", "\\cf");
+        }
     }
 
     QByteArray header = fontPrefix;
     for (qsizetype k = 0; k < fonts.keys().size(); ++k)
         header += "{\\f" + QByteArray::number(k) + fonts.keys()[k] + '}';
-    header += '}';
+    out[0] = header + '}';
     QByteArray colourLine = colourPrefix;
     for (const QByteArray& key : colours.keys())
         colourLine += key + ';';
-    colourLine += '}';
-
-    const TopicLookup lookup(topics);
-    QByteArray scratch;
-    QByteArray renumbered;
-    PercentStatus translating(statusText, "TRANSLATING COMMANDS");
-    const qsizetype n = out.size();
-    for (qsizetype j = 0; j < n; ++j) {
-        translating.show(j + 1, n);
-        QByteArray* line = &out[j];
-        if (const int t = lineNumbers[size_t(j)];
-            t >= 0 && renumber(*line, numbers[size_t(t)], renumbered))
-            line = &renumbered;
-        translateLine(*line, lookup, log, scratch);
-        // The tables' lines are translated like any other, for what the
-        // translation logs, then give way to the merged tables.
-        if (j > 1) {
-            dropRenumberingMarks(*line);
-            if (j == n - 1)
-                line->append('}');
-            use(*line);
-        } else {
-            use(j == 0 ? header : colourLine);
-        }
-        out[j] = QByteArray();
-    }
+    out[1] = colourLine + '}';
+    out.last().append('}');
+    use(out);
 }

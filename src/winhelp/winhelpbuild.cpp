@@ -1,100 +1,59 @@
 #include "winhelpbuild.h"
 
 #include "platform/ansicodec.h"
+#include "platform/messagetext.h"
+#include "platform/outputfile.h"
 #include "platform/process.h"
 #include "winhelp/helpproject.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
-#include <algorithm>
-#include <cstring>
-
 namespace
 {
 
-void writeBytes(const QString& path, QByteArrayView bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw WinHelpBuildError(QStringLiteral("Cannot create file %1").arg(path));
-    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush())
-        throw WinHelpBuildError(
-            QStringLiteral("Cannot write file %1: %2").arg(path, file.errorString()));
-}
-
 void writeLines(const QString& path, const QByteArrayList& lines)
 {
-    QByteArray bytes;
-    for (const QByteArray& line : lines)
-        bytes.append(line).append("\r\n");
-    writeBytes(path, bytes);
+    OutputFile file(path);
+    if (!file.open())
+        throw WinHelpBuildError(file.errorString());
+    // In pieces, so that a large file is never held twice.
+    constexpr qsizetype kChunk = 1 << 20;
+    QByteArray chunk;
+    chunk.reserve(kChunk + 4096);
+    auto flush = [&] {
+        if (!file.write(chunk))
+            throw WinHelpBuildError(file.errorString());
+        chunk.resize(0);
+    };
+    for (const QByteArray& line : lines) {
+        chunk += line;
+        chunk += "\r\n";
+        if (chunk.size() >= kChunk)
+            flush();
+    }
+    flush();
+    if (!file.commit())
+        throw WinHelpBuildError(file.errorString());
 }
 
-// The topic file, written in pieces as its lines are finished, so that it
-// is never held whole. A file that cannot be made or written is reported
-// when the build is done, as if the file had only been made then: an error
-// of the build itself comes first.
-class TopicFile
+// Stops the build before anything is written when an output would land on
+// the project file itself or where something other than a file stands.
+void checkOutputs(const QString& projectFile, const QList<std::pair<QString, const char*>>& outputs)
 {
-public:
-    explicit TopicFile(const QString& path)
-        : m_file(path), m_chunk(kChunk + 4096, Qt::Uninitialized)
-    {
+    for (const auto& [path, role] : outputs) {
+        const QString shown = shownPath(QDir::toNativeSeparators(path));
+        if (!projectFile.isEmpty() && isSameFile(projectFile, path))
+            throw WinHelpBuildError(
+                QStringLiteral("The %1 %2 is the project file itself; nothing was written")
+                    .arg(QLatin1String(role), shown));
+        if (const QString what = describeNonRegular(fileKindAt(path)); !what.isEmpty())
+            throw WinHelpBuildError(
+                QStringLiteral("Cannot write %1: it is %2, not a file").arg(shown, what));
     }
-
-    void add(QByteArrayView line)
-    {
-        if (m_size + line.size() + 2 > m_chunk.size()) {
-            flush();
-            if (line.size() + 2 > m_chunk.size())
-                m_chunk.resize(line.size() + 2);
-        }
-        char* const data = m_chunk.data();
-        std::memcpy(data + m_size, line.data(), size_t(line.size()));
-        m_size += line.size();
-        data[m_size++] = '\r';
-        data[m_size++] = '\n';
-        if (m_size >= kChunk)
-            flush();
-    }
-
-    void finish()
-    {
-        flush();
-        if (m_error.isEmpty() && !m_file.flush())
-            writeFailed();
-        if (!m_error.isEmpty())
-            throw WinHelpBuildError(m_error);
-    }
-
-private:
-    static constexpr qsizetype kChunk = 1 << 20;
-
-    void flush()
-    {
-        const qsizetype size = std::exchange(m_size, 0);
-        if (!m_error.isEmpty())
-            return;
-        if (!m_file.isOpen() && !m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            m_error = QStringLiteral("Cannot create file %1").arg(m_file.fileName());
-            return;
-        }
-        if (m_file.write(m_chunk.constData(), size) != size)
-            writeFailed();
-    }
-    void writeFailed()
-    {
-        m_error =
-            QStringLiteral("Cannot write file %1: %2").arg(m_file.fileName(), m_file.errorString());
-    }
-
-    QFile m_file;
-    QByteArray m_chunk;
-    qsizetype m_size = 0;
-    QString m_error;
-};
+}
 
 // Deletes the build's files however the build ends.
 struct BuildFiles {
@@ -131,29 +90,39 @@ WinHelpBuildResult runWinHelpBuild(TProjectData& project, const WinHelpBuildOpti
     BuildFiles files;
     files.keep = options.keepFiles;
     try {
+        QList<std::pair<QString, const char*>> outputs{{result.topicFile, "topic file"},
+                                                       {result.projectFile, "help project file"}};
+        if (!options.compilerPath.isEmpty())
+            outputs.append({toLocalPath(compilerLog), "compiler log"});
+        checkOutputs(options.projectFile.isEmpty() ? QString() : toLocalPath(options.projectFile),
+                     outputs);
+        // Files count as the build's once written: a write that fails leaves
+        // what stood there.
+        withTopicFileLines(project.Topics, log, options.status, [&](const QByteArrayList& lines) {
+            writeLines(result.topicFile, lines);
+        });
         files.paths << result.topicFile;
-        TopicFile topicFile(result.topicFile);
-        forEachTopicFileLine(project.Topics, log, options.status,
-                             [&topicFile](QByteArrayView line) { topicFile.add(line); });
-        topicFile.finish();
 
         const HelpProjectPaths paths{options.projectFile, compilerLog, result.topicFile,
                                      options.projectFolder};
-        files.paths << result.projectFile;
         writeLines(result.projectFile, buildHelpProject(project, paths));
+        files.paths << result.projectFile;
 
         if (!options.compilerPath.isEmpty()) {
             if (options.status)
                 options.status(QStringLiteral("RUNNING HELP COMPILER"));
             result.compilerStarted =
                 RunAndWait(options.compilerPath, options.projectFolder,
-                           QStringLiteral("-x ") + options.baseName + QStringLiteral(".hpj"),
+                           {QStringLiteral("-x"), options.baseName + QStringLiteral(".hpj")},
                            ShowState::Normal);
             if (project.ShowHelp && options.showHelpFile)
                 options.showHelpFile();
             log.AddLogLine(QByteArray(55, '-'));
+            // Read only when the compiler left a file there: a pipe would
+            // never end.
             QFile logFile(toLocalPath(compilerLog));
-            if (logFile.open(QIODevice::ReadOnly)) {
+            if (fileKindAt(logFile.fileName()) == FileKind::Regular &&
+                logFile.open(QIODevice::ReadOnly)) {
                 for (const QByteArray& line : splitLines(logFile.readAll()))
                     log.AddLogLine(line);
                 logFile.close();

@@ -1,7 +1,11 @@
 #include "document/project.h"
 #include "document/projectfile.h"
+#include "platform/outputfile.h"
+#include "specialfiles.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -63,6 +67,10 @@ private Q_SLOTS:
     void reader();
     void readerErrors_data();
     void readerErrors();
+    void lineEndsReadAlike_data();
+    void lineEndsReadAlike();
+    void notAProjectFile_data();
+    void notAProjectFile();
     void readerStopsAtEndInsideRecord_data();
     void readerStopsAtEndInsideRecord();
     void writerGuardsRecordBoundaries();
@@ -71,6 +79,9 @@ private Q_SLOTS:
     void missingFileChangesNothing();
     void saveThroughTemporaryFile();
     void saveFailureKeepsModified();
+    void saveRefusesWhatIsNotAFile_data();
+    void saveRefusesWhatIsNotAFile();
+    void saveThroughLinkUpdatesItsFile();
     void exportFolderMarksModified();
 };
 
@@ -283,10 +294,10 @@ void TestProjectFile::reader_data()
     QTest::newRow("NUL before the terminator")
         << kEmptyHeader + topicRecord("10", "Intro", kRtf + QByteArray(1, '\0')) + rec20
         << QByteArray() << QByteArrayList() << QByteArray("111") << QByteArrayList{t10, t20};
-    QTest::newRow("lone LF stays in the line, lone CR ends it")
-        << crlf({"[PROJECT]", "12", "TITLE=a\nb", "[TOPICS]", "C=1"}) + "{x\ry\r\n~\r\n"
-        << QByteArray("a\nb") << QByteArrayList() << QByteArray("111")
-        << QByteArrayList{topicLine("1", "", "[new topic]", "Editing", crlf({"{x", "y"}))};
+    QTest::newRow("lone LF and lone CR end lines")
+        << crlf({"[PROJECT]", "12", "TITLE=a\nb", "[TOPICS]", "C=1"}) + "{x\ry\nz\r\n~\r\n"
+        << QByteArray("a") << QByteArrayList() << QByteArray("111")
+        << QByteArrayList{topicLine("1", "", "[new topic]", "Editing", crlf({"{x", "y", "z"}))};
     QTest::newRow("Ctrl+Z ends the file")
         << kEmptyHeader + rec10 + "\x1a" + rec20 << QByteArray() << QByteArrayList()
         << QByteArray("111") << QByteArrayList{t10};
@@ -302,8 +313,6 @@ void TestProjectFile::reader_data()
                           topicLine("2", "", "b", "Editing", {})};
     QTest::newRow("no [TOPICS] line") << crlf({"[PROJECT]", "12", "TITLE=x"}) << QByteArray("x")
                                       << QByteArrayList() << QByteArray("111") << QByteArrayList();
-    QTest::newRow("empty file") << QByteArray() << QByteArray() << QByteArrayList()
-                                << QByteArray("111") << QByteArrayList();
 }
 
 void TestProjectFile::reader()
@@ -357,6 +366,64 @@ void TestProjectFile::readerErrors()
     QFETCH(QString, message);
     TProjectData d;
     QCOMPARE(parseProject(file, d), message);
+}
+
+void TestProjectFile::lineEndsReadAlike_data()
+{
+    QTest::addColumn<QByteArray>("project"); // as the writer writes it, CR LF
+    QTest::addColumn<QByteArray>("lineEnd");
+    QFile sample(QStringLiteral(QUILLORY_EXAMPLES "/guide.qlp"));
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    const QByteArray guide = sample.readAll();
+    const QByteArray small = kEmptyHeader + topicRecord("10", "Intro", kRtf) +
+                             topicRecord("20", "Next", crlf({"{\\rtf1 a", "", "b}"}));
+    for (const auto& [name, bytes] : {std::pair("sample", guide), std::pair("small", small)}) {
+        QTest::addRow("%s, LF", name) << bytes << QByteArray("\n");
+        QTest::addRow("%s, CR", name) << bytes << QByteArray("\r");
+        QTest::addRow("%s, CR LF", name) << bytes << QByteArray("\r\n");
+    }
+}
+
+// A file whose line ends were converted (a checkout, a copy through another
+// system) reads as the original, and writing it gives the original's bytes.
+void TestProjectFile::lineEndsReadAlike()
+{
+    QFETCH(QByteArray, project);
+    QFETCH(QByteArray, lineEnd);
+    const QByteArray converted = QByteArray(project).replace("\r\n", lineEnd);
+    TProjectData d;
+    QCOMPARE(parseProject(converted, d), QString());
+    QVERIFY(d.Topics.Count() > 0);
+    QCOMPARE(serializeProject(d), project);
+}
+
+void TestProjectFile::notAProjectFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("blank lines") << QByteArray("\r\n\r\n  \r\n");
+    QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\x01", 20);
+    QTest::newRow("RTF") << kRtf;
+    QTest::newRow("text") << QByteArray("TITLE=x\nHELP=y\n");
+}
+
+// A file that names none of the sections is refused, and the open document
+// stays as it was.
+void TestProjectFile::notAProjectFile()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.txt"));
+    QVERIFY(writeFile(path, bytes));
+    TProjectDocument doc;
+    doc.NewDocument();
+    doc.SetModified(true);
+    const auto result = doc.LoadProject(path);
+    QCOMPARE(result.status, TProjectDocument::LoadStatus::Failed);
+    QCOMPARE(result.message, "'" + path + "' is not a Quillory project file");
+    QCOMPARE(doc.FileName, QStringLiteral("Untitled"));
+    QCOMPARE(doc.Topics.Count(), 1);
+    QVERIFY(doc.isModified());
 }
 
 void TestProjectFile::readerStopsAtEndInsideRecord_data()
@@ -535,6 +602,64 @@ void TestProjectFile::saveFailureKeepsModified()
     doc.SetModified(true);
     QCOMPARE(doc.SaveProject(), QStringLiteral("Cannot create file ") + path);
     QVERIFY(doc.isModified());
+}
+
+void TestProjectFile::saveRefusesWhatIsNotAFile_data()
+{
+    QTest::addColumn<SpecialFile>("kind");
+    QTest::addColumn<bool>("behindLink");
+    QTest::addColumn<QString>("what");
+    QTest::newRow("device") << SpecialFile::Device << false << QStringLiteral("a device");
+    QTest::newRow("pipe") << SpecialFile::Pipe << false << QStringLiteral("a pipe");
+    QTest::newRow("socket") << SpecialFile::Socket << false << QStringLiteral("a socket");
+    QTest::newRow("folder") << SpecialFile::Folder << false << QStringLiteral("a folder");
+    QTest::newRow("link to a device") << SpecialFile::Device << true << QStringLiteral("a device");
+}
+
+// Nothing is written and what stood there stays: saving onto a device would
+// otherwise rename the new file over it.
+void TestProjectFile::saveRefusesWhatIsNotAFile()
+{
+    QFETCH(SpecialFile, kind);
+    QFETCH(bool, behindLink);
+    QFETCH(QString, what);
+    QTemporaryDir dir;
+    const QString special = dir.filePath(QStringLiteral("special"));
+    if (const QString why = makeSpecialFile(special, kind); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    const FileKind before = fileKindAt(special);
+    QString path = special;
+    if (behindLink) {
+        path = dir.filePath(QStringLiteral("link.qlp"));
+        QVERIFY(QFile::link(special, path));
+    }
+    TProjectDocument doc;
+    doc.NewDocument();
+    doc.SetFileName(path);
+    doc.SetModified(true);
+    QCOMPARE(doc.SaveProject(),
+             QStringLiteral("Cannot save to %1: it is %2, not a file").arg(path, what));
+    QVERIFY(doc.isModified());
+    QCOMPARE(fileKindAt(special), before);
+    QCOMPARE(fileKindAt(path), behindLink ? FileKind::Link : before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System)
+                 .size(),
+             behindLink ? 2 : 1);
+}
+
+void TestProjectFile::saveThroughLinkUpdatesItsFile()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("real.qlp"));
+    const QString link = dir.filePath(QStringLiteral("link.qlp"));
+    QVERIFY(writeFile(target, "old"));
+    QVERIFY(QFile::link(target, link));
+    TProjectDocument doc;
+    doc.NewDocument();
+    doc.SetFileName(link);
+    QCOMPARE(doc.SaveProject(), QString());
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(readFile(target), serializeProject(doc));
 }
 
 void TestProjectFile::exportFolderMarksModified()

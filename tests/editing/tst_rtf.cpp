@@ -1,6 +1,7 @@
 // The editor's RTF: reading into a QTextDocument, writing its fixed layout,
 // and the round trip between the two.
 #include "document/projectfile.h"
+#include "editing/rtflayout.h"
 #include "editing/rtfreader.h"
 #include "editing/rtfwriter.h"
 #include "platform/ansicodec.h"
@@ -99,6 +100,8 @@ private Q_SLOTS:
     void corpus();
     void hostileInput_data();
     void hostileInput();
+    void editorLayout_data();
+    void editorLayout();
 };
 
 // RTF in, the document it gives, and the RTF written back ("" means the input
@@ -399,6 +402,7 @@ void TestRtf::corpus()
     QVERIFY(!text.contains(QLatin1String("fonttbl")));
     const QByteArray once = rtf::write(doc);
     QCOMPARE(readWrite(once), once);
+    QVERIFY(rtf::isEditorLayout(once));
     // What the layout holds survives: the text in the code page, every
     // run's formatting, the paragraph words (justified becoming left).
     QTextDocument again;
@@ -457,6 +461,59 @@ void TestRtf::hostileInput()
     QCOMPARE(doc.toPlainText(), text);
     const QByteArray once = rtf::write(doc);
     QCOMPARE(readWrite(once), once);
+    QVERIFY(rtf::isEditorLayout(once));
+    QVERIFY(!rtf::isEditorLayout(input));
+}
+
+// What the builds can read line by line, and what they must not be given.
+void TestRtf::editorLayout_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("layout");
+    const QByteArray fonts = "{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fswiss Arial;}{\\f1"
+                             "\\froman\\fcharset2 Symbol;}}";
+    const QByteArray colours = "{\\colortbl\\red0\\green0\\blue0;\\red255\\green0\\blue0;}";
+    const QByteArray body = "\\deflang1033\\pard\\plain\\f0\\fs22 a {\\pntext x}\\{b\\}\r\n\\par }\r\n";
+    auto text = [](const QByteArrayList& lines) { return lines.join("\r\n"); };
+    QTest::newRow("the writer's") << text({fonts, colours, body}) << true;
+    QTest::newRow("classic rich edit words")
+        << text({"{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0\\fprq2 MS Sans Serif;}"
+                 "{\\f1\\fnil Caf\\'e9;}}",
+                 "{\\colortbl\\RED0\\Green0\\blue0;}", body})
+        << true;
+    QTest::newRow("LF line ends") << QByteArray(text({fonts, colours, body})).replace("\r\n", "\n")
+                                  << true;
+    QTest::newRow("NUL after the end") << text({fonts, colours, body}) + QByteArray(1, '\0') + "}"
+                                       << true;
+    QTest::newRow("font entry without family word")
+        << text({"{\\rtf1{\\fonttbl{\\f0 Arial;}}", colours, body}) << false;
+    QTest::newRow("font table over several lines")
+        << text({"{\\rtf1{\\fonttbl", "{\\f0\\fswiss Arial;}}", colours, body}) << false;
+    QTest::newRow("font entry with a group")
+        << text({"{\\rtf1{\\fonttbl{\\f0\\fswiss{\\*\\panose 0} Arial;}}", colours, body}) << false;
+    QTest::newRow("long header before the font table")
+        << text({"{\\rtf1" + QByteArray(250, 'x') + "{\\fonttbl{\\f0\\fswiss Arial;}}", colours, body})
+        << false;
+    QTest::newRow("one line") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}}\\par x}") << false;
+    QTest::newRow("cut off inside a group") << text({fonts, colours, "\\deflang1033 {\\b x"})
+                                            << false;
+    QTest::newRow("a brace too many") << text({fonts, colours, "\\deflang1033 x}\r\n\\par }"})
+                                      << false;
+    QTest::newRow("text after the end") << text({fonts, colours, body}) + "x" << false;
+    // The builds would take the empty line for the last and keep the brace.
+    QTest::newRow("empty line after the end") << text({fonts, colours, body}) + "\r\n" << false;
+    QTest::newRow("empty colour entry")
+        << text({fonts, "{\\colortbl ;\\red255\\green0\\blue0;}", body}) << false;
+    QTest::newRow("no deflang line") << text({fonts, colours, "\\pard x\r\n\\par }"}) << false;
+    QTest::newRow("empty") << QByteArray() << false;
+}
+
+void TestRtf::editorLayout()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, layout);
+    QCOMPARE(rtf::isEditorLayout(text), layout);
+    QVERIFY(rtf::isEditorLayout(rtf::normalized(text)));
 }
 
 QTEST_MAIN(TestRtf)

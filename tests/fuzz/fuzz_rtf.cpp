@@ -1,5 +1,6 @@
 // libFuzzer target for the RTF reader: any bytes must read without a crash,
 // and whatever was read must write and read again to the same bytes.
+#include "editing/rtflayout.h"
 #include "editing/rtfreader.h"
 #include "editing/rtfwriter.h"
 
@@ -25,5 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     rtf::read(once, &again);
     if (rtf::write(again) != once)
         std::abort(); // the writer's own output must be a fixed point
+    if (!rtf::isEditorLayout(once))
+        std::abort(); // and in the layout the builds read
     return 0;
 }

@@ -76,6 +76,8 @@ private Q_SLOTS:
     void autoConvertWithoutConverter_data();
     void autoConvertWithoutConverter();
     void conversionErrorNamesTopic();
+    void textsOutsideTheLayoutExport_data();
+    void textsOutsideTheLayoutExport();
 
 private:
     TProjectData m_project;
@@ -261,6 +263,9 @@ void TestHtmlPage::autoConvert_data()
     QTest::newRow("outside the export folder")
         << QByteArray("..\\escape.bmp") << false << QString();
     QTest::newRow("absolute") << QByteArray("/tmp/abs.bmp") << false << QString();
+    // This bitmap exists beside the project, but its name never reaches the
+    // converter: split at its quotes, it would put the PNG outside the folder.
+    QTest::newRow("quote") << QByteArray("a\" \"..\\x.bmp") << false << QString();
 }
 
 void TestHtmlPage::autoConvert()
@@ -272,17 +277,18 @@ void TestHtmlPage::autoConvert()
     const QString project = dir.filePath(QStringLiteral("proj"));
     const QString out = dir.filePath(QStringLiteral("out"));
     QDir().mkpath(out);
-    for (const char* f : {"proj/logo.bmp", "proj/images/art.BMP", "escape.bmp", "bin/bmptopng.exe"})
+    for (const char* f : {"proj/logo.bmp", "proj/images/art.BMP", "escape.bmp", "bin/bmptopng.exe",
+                          "proj/a\" \"../x.bmp", "proj/tab\t.bmp"})
         touch(dir.filePath(QLatin1String(f)));
     TProjectData data;
     data.BitmapRoots = {"images"};
     data.Topics.Add(topic(4, "c", doc("\\{bmc " + QByteArray(name).replace("\\", "\\\\") + "\\}")));
 
     QStringList calls;
-    RunProgram fake = [&](const QString& program, const QString& folder, const QString& args) {
-        calls << program + QLatin1Char('|') + folder + QLatin1Char('|') + args;
+    RunProgram fake = [&](const QString& program, const QString& folder, const QStringList& args) {
+        calls << program + QLatin1Char('|') + folder + QLatin1Char('|') + args.join(QLatin1Char('|'));
         // The converter writes the PNG named by its second argument.
-        touch(QProcess::splitCommand(args).value(1));
+        touch(args.value(1));
         return true;
     };
     LogLines log;
@@ -292,16 +298,24 @@ void TestHtmlPage::autoConvert()
     const QByteArray png = changeFileExt(name, ".png");
     if (converted) {
         QCOMPARE(calls, QStringList{dir.filePath(QStringLiteral("bin/bmptopng.exe")) + '|' + out +
-                                    "|\"" + dir.filePath(bitmap) + "\" \"" + out + '/' +
-                                    QString::fromLatin1(png) + '"'});
+                                    '|' + dir.filePath(bitmap) + '|' + out + '/' +
+                                    QString::fromLatin1(png)});
         QCOMPARE(body, "<IMG SRC=\"" + png + "\">\r\n<BR>");
         QCOMPARE(log.lines, QByteArrayList{"  Image Auto-Converted: \"" + name + "\" in topic #4"});
     } else {
         QVERIFY(calls.isEmpty());
-        QCOMPARE(log.lines,
-                 QByteArrayList{"  Unresolved image link to: \"" + name + "\" in topic #4"});
+        QByteArrayList expected;
+        if (name.contains('"'))
+            expected << "  Image name with a quote or control character not converted: \"" + name +
+                            "\" in topic #4";
+        expected << "  Unresolved image link to: \"" + name + "\" in topic #4";
+        QCOMPARE(log.lines, expected);
     }
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("escape.png"))));
+    // A control character cannot come through the topic's text, which drops
+    // them; any other caller is refused the same way.
+    QVERIFY(!writer.AutoConvertImage("tab\t.bmp"));
+    QVERIFY(converted ? calls.size() == 1 : calls.isEmpty());
 }
 
 void TestHtmlPage::autoConvertWithoutConverter_data()
@@ -373,6 +387,43 @@ void TestHtmlPage::conversionErrorNamesTopic()
     QVERIFY2(error.contains(QLatin1String("#42")) && error.contains(QLatin1String("Broken")),
              qPrintable(error));
     QVERIFY(!QFileInfo::exists(path));
+}
+
+void TestHtmlPage::textsOutsideTheLayoutExport_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("font entry without family word")
+        << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\r\n{\\colortbl\\red0\\green0\\blue0;}"
+                      "\r\n\\deflang1033\\pard\\plain\\f0\\fs22 x\r\n\\par }\r\n")
+        << QByteArray("x\r\n<BR>");
+    QTest::newRow("font table over several lines")
+        << QByteArray("{\\rtf1\\ansi\\deff0\r\n{\\fonttbl\r\n\\f0\\fswiss Arial;\r\n"
+                      "\\f1\\froman Times New Roman;\r\n}\r\n\\pard\\plain\\f1 x\\par\r\n}\r\n")
+        << QByteArray("<FONT FACE=\"Times New Roman\" COLOR=\"#000000\" SIZE=\"3\">x\r\n<BR></FONT>");
+    QTest::newRow("one line")
+        << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\plain\\f0 x\\par }")
+        << QByteArray("x\r\n<BR>");
+    QTest::newRow("cut off inside a group")
+        << QByteArray("{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fswiss Arial;}}\r\n"
+                      "{\\colortbl\\red0\\green0\\blue0;}\r\n\\deflang1033\\pard\\plain\\f0\\fs22 x "
+                      "{\\b bold")
+        << QByteArray("x <B>bold</B>\r\n<BR><B>");
+}
+
+// Topic texts the converter would stop on are converted as the editor would
+// store them, with a log line naming the topic.
+void TestHtmlPage::textsOutsideTheLayoutExport()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, body);
+    TProjectData data;
+    data.Topics.Add(topic(7, "c", text));
+    LogLines log;
+    HtmlPageWriter writer(data, {m_export, QString(), QStringLiteral("/none"), {}}, log);
+    QCOMPARE(bodyOf(writer.BuildTopicPage(0)), body);
+    QCOMPARE(log.lines, QByteArrayList{"   - Topic #7 \"Topic 7\": RTF not in the editor's layout, "
+                                       "built as the editor would store it"});
 }
 
 QTEST_GUILESS_MAIN(TestHtmlPage)

@@ -103,6 +103,7 @@ private Q_SLOTS:
     void compilerLog_data();
     void compilerLog();
     void compileSampleWithChmcmd();
+    void compilerGetsTheProjectWhole();
 };
 
 void TestHtmlProject::baseName_data()
@@ -390,7 +391,8 @@ void TestHtmlProject::compilerLog()
     const QString hhp = dir.filePath(QStringLiteral("guide.hhp"));
     write(dir.filePath(QStringLiteral("guide.log")), "stale log");
     QStringList calls;
-    RunCapturing fake = [&](const QString& program, const QString& folder, const QString& args) {
+    RunCapturing fake = [&](const QString& program, const QString& folder,
+                            const QStringList& args) {
         calls << program << folder << args;
         if (!logFile.isEmpty())
             write(dir.filePath(QStringLiteral("guide.log")), logFile);
@@ -401,7 +403,7 @@ void TestHtmlProject::compilerLog()
     LogLines log;
     const HtmlCompileResult r = CompileHtmlProject(dir.filePath(compiler), hhp, log, fake);
     QCOMPARE(calls, (QStringList{dir.filePath(compiler), QDir(dir.path()).absolutePath(),
-                                 '"' + QDir::toNativeSeparators(hhp) + '"'}));
+                                 QDir::toNativeSeparators(hhp)}));
     QByteArrayList expected;
     if (!shown.isEmpty())
         expected << "-----------------------------------" << shown;
@@ -452,6 +454,33 @@ void TestHtmlProject::compileSampleWithChmcmd()
                           QStringLiteral("/#SYSTEM"), system});
     QVERIFY(extract.waitForFinished(-1));
     QCOMPARE(systemEntry(readAll(system), 2), QByteArray("help10.html"));
+}
+
+// An export folder whose name holds quotes and blanks reaches the compiler
+// as one argument, not split where the quotes stand.
+void TestHtmlProject::compilerGetsTheProjectWhole()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the stand-in compiler is a shell script");
+#else
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("my \"help\" out"));
+    QVERIFY(QDir().mkdir(out));
+    const QString compiler = dir.filePath(QStringLiteral("compile.sh"));
+    write(compiler, "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done\n: > \"${1%.hhp}.chm\"\n");
+    QFile::setPermissions(compiler, QFile::permissions(compiler) | QFileDevice::ExeOwner);
+    TProjectData p;
+    p.Topics.Add(topic(1, "a"));
+    LogLines log;
+    const HtmlExportResult exported =
+        ExportHtmlProject(p, QStringLiteral("/x/guide.qlp"), out, log);
+    QVERIFY2(exported.ok(), qPrintable(exported.error));
+    log.lines.clear();
+    const HtmlCompileResult compiled = CompileHtmlProject(compiler, exported.hhpPath, log);
+    QVERIFY(compiled.ok());
+    QCOMPARE(log.lines, (QByteArrayList{"-----------------------------------",
+                                        "[" + QFile::encodeName(out) + "/guide.hhp]\n"}));
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestHtmlProject)

@@ -4,7 +4,9 @@
 #include "mainwindow/main.h"
 #include "mainwindow/topicgrid.h"
 #include "mainwindow/ui/options.h"
+#include "platform/outputfile.h"
 #include "scriptedprompter.h"
+#include "specialfiles.h"
 #include "winhelp/ui/errorlog.h"
 
 #include <QAbstractButton>
@@ -81,6 +83,7 @@ private Q_SLOTS:
     void savePromptPaths_data();
     void savePromptPaths();
     void saveAsAddsExtensionAndRecentFile();
+    void saveAsRefusesWhatIsNotAFile();
     void newIds();
     void noTopicsNoTyping();
     void newIdPromptsAndErrors();
@@ -313,6 +316,29 @@ void TestMainWindow::saveAsAddsExtensionAndRecentFile()
     QCOMPARE(form->Recent.files().value(0), path);
     QVERIFY(QFile::exists(path));
     QVERIFY(!form->Doc.isModified());
+}
+
+// Save As onto a pipe (or a device, or a folder) says why it cannot, writes
+// nothing, and the project keeps its name; a later Save asks again.
+void TestMainWindow::saveAsRefusesWhatIsNotAFile()
+{
+    const QString pipe = m_dir->filePath(QStringLiteral("pipe.qlp"));
+    if (const QString why = makeSpecialFile(pipe, SpecialFile::Pipe); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    auto form = makeForm();
+    form->Doc.SetModified(true);
+    m_prompter->answerSaveFile(pipe).answerMessage(Prompter::Ok);
+    QVERIFY(!form->FileSave());
+    QCOMPARE(m_prompter->asked().value(1),
+             QStringLiteral("message: Quillory: Cannot save to %1: it is a pipe, not a file")
+                 .arg(pipe));
+    QCOMPARE(m_prompter->lastIcon(), Prompter::Icon::Error);
+    QCOMPARE(form->Doc.FileName, QStringLiteral("Untitled"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("Untitled - Quillory"));
+    QVERIFY(!form->Recent.files().contains(pipe));
+    QVERIFY(form->Doc.isModified());
+    QCOMPARE(fileKindAt(pipe), FileKind::Pipe);
+    QVERIFY(m_prompter->allAnswered());
 }
 
 void TestMainWindow::newIds()

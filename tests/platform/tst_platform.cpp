@@ -1,14 +1,42 @@
 #include "platform/ansicodec.h"
 #include "platform/appdata.h"
+#include "platform/messagetext.h"
+#include "platform/outputfile.h"
+#include "platform/process.h"
 #include "platform/ui/qtprompter.h"
 #include "scriptedprompter.h"
+#include "specialfiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace
+{
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System,
+                                  QDir::Name);
+}
+
+} // namespace
 
 class TestPlatform : public QObject
 {
@@ -28,6 +56,14 @@ private Q_SLOTS:
     void fontDialogOpensOnTheFontsOwnStyle();
     void programDataFromTheProgramsFolder_data();
     void programDataFromTheProgramsFolder();
+    void windowsArgument_data();
+    void windowsArgument();
+    void shownValues_data();
+    void shownValues();
+    void outputFileReplacesLinks();
+    void outputFileRefusesWhatIsNotAFile_data();
+    void outputFileRefusesWhatIsNotAFile();
+    void sameFile();
 };
 
 void TestPlatform::ansiDecode_data()
@@ -234,6 +270,138 @@ void TestPlatform::fontDialogOpensOnTheFontsOwnStyle()
     QCOMPARE(shown.pointSize(), 12);
     QVERIFY(!shown.styleName().contains(QStringLiteral("Condensed")) ||
             !QFontDatabase::styles(font.family()).contains(bold ? "Bold" : "Book"));
+}
+
+
+// Each argument comes back whole from the C runtime's splitting of a command
+// line: the rules of CommandLineToArgvW.
+void TestPlatform::windowsArgument_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("quoted");
+    QTest::newRow("plain") << QStringLiteral("qlry7.hpj") << QStringLiteral("qlry7.hpj");
+    QTest::newRow("folder with backslashes") << QStringLiteral("C:\\out\\g.hhp")
+                                             << QStringLiteral("C:\\out\\g.hhp");
+    QTest::newRow("blank") << QStringLiteral("C:\\my out\\g.hhp")
+                           << QStringLiteral("\"C:\\my out\\g.hhp\"");
+    QTest::newRow("empty") << QString() << QStringLiteral("\"\"");
+    QTest::newRow("quote") << QStringLiteral("a\"b") << QStringLiteral("\"a\\\"b\"");
+    QTest::newRow("backslashes before a quote")
+        << QStringLiteral("a\\\\\"b") << QStringLiteral("\"a\\\\\\\\\\\"b\"");
+    QTest::newRow("trailing backslash") << QStringLiteral("C:\\my out\\")
+                                        << QStringLiteral("\"C:\\my out\\\\\"");
+    QTest::newRow("image name meant to split")
+        << QStringLiteral("C:\\p\\a\" \"C:\\x.png") << QStringLiteral("\"C:\\p\\a\\\" \\\"C:\\x.png\"");
+}
+
+void TestPlatform::windowsArgument()
+{
+    QFETCH(QString, argument);
+    QFETCH(QString, quoted);
+    QCOMPARE(::windowsArgument(argument), quoted);
+    // The program in quotes, the first argument right after it.
+    QCOMPARE(WindowsCommandLine(QStringLiteral("C:\\Tools\\hhc.exe"), {argument, QStringLiteral("x")}),
+             "\"C:\\Tools\\hhc.exe\"" + quoted + " x");
+}
+
+void TestPlatform::shownValues_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("path");
+    const QString sixty(60, QLatin1Char('a'));
+    QTest::newRow("short") << QStringLiteral("yes") << QStringLiteral("yes") << QStringLiteral("yes");
+    QTest::newRow("sixty") << sixty << sixty << sixty;
+    QTest::newRow("sixty-one") << sixty + QLatin1Char('b') << QString(57, QLatin1Char('a')) + "..."
+                               << "..." + QString(56, QLatin1Char('a')) + QLatin1Char('b');
+    QTest::newRow("NUL and line feed") << QString::fromLatin1("a\0b\nc", 5)
+                                       << QStringLiteral("a\\x00b\\x0Ac")
+                                       << QStringLiteral("a\\x00b\\x0Ac");
+    QTest::newRow("escape not split by the cut")
+        << QString(56, QLatin1Char('a')) + QStringLiteral("\x01tail")
+        << QString(56, QLatin1Char('a')) + QStringLiteral("...")
+        << QStringLiteral("...") + QString(49, QLatin1Char('a')) + QStringLiteral("\\x01tail");
+}
+
+void TestPlatform::shownValues()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, shown);
+    QFETCH(QString, path);
+    QCOMPARE(shownValue(value), shown);
+    QCOMPARE(shownPath(value), path);
+    QVERIFY(shownValue(value).size() <= 60 && shownPath(value).size() <= 60);
+}
+
+// A link at an output's name is replaced by the new file; the file it led
+// to, outside the folder, keeps its bytes.
+void TestPlatform::outputFileReplacesLinks()
+{
+    QTemporaryDir outside, dir;
+    const QString target = outside.filePath(QStringLiteral("precious.txt"));
+    QVERIFY(writeFile(target, "precious"));
+    const QString out = dir.filePath(QStringLiteral("page.html"));
+    QVERIFY(QFile::link(target, out));
+    QCOMPARE(writeOutputFile(out, "new page"), QString());
+    QCOMPARE(readFile(target), QByteArray("precious"));
+    QCOMPARE(fileKindAt(out), FileKind::Regular);
+    QCOMPARE(readFile(out), QByteArray("new page"));
+    // A dangling link is replaced the same way; a plain file too.
+    const QString dangling = dir.filePath(QStringLiteral("gone.html"));
+    QVERIFY(QFile::link(outside.filePath(QStringLiteral("nothing")), dangling));
+    QCOMPARE(writeOutputFile(dangling, "x"), QString());
+    QCOMPARE(writeOutputFile(out, "again"), QString());
+    QCOMPARE(readFile(out), QByteArray("again"));
+    QCOMPARE(entries(dir.path()), (QStringList{"gone.html", "page.html"}));
+    QCOMPARE(entries(outside.path()), QStringList{"precious.txt"});
+}
+
+void TestPlatform::outputFileRefusesWhatIsNotAFile_data()
+{
+    QTest::addColumn<SpecialFile>("kind");
+    QTest::addColumn<QString>("what");
+    QTest::newRow("device") << SpecialFile::Device << QStringLiteral("a device");
+    QTest::newRow("pipe") << SpecialFile::Pipe << QStringLiteral("a pipe");
+    QTest::newRow("socket") << SpecialFile::Socket << QStringLiteral("a socket");
+    QTest::newRow("folder") << SpecialFile::Folder << QStringLiteral("a folder");
+}
+
+// Nothing is written, nothing opened (a pipe would block), nothing left.
+void TestPlatform::outputFileRefusesWhatIsNotAFile()
+{
+    QFETCH(SpecialFile, kind);
+    QFETCH(QString, what);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("help10.html"));
+    if (const QString why = makeSpecialFile(path, kind); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    const FileKind before = fileKindAt(path);
+    QCOMPARE(writeOutputFile(path, "page"),
+             QStringLiteral("Cannot write %1: it is %2, not a file")
+                 .arg(QDir::toNativeSeparators(path), what));
+    QCOMPARE(fileKindAt(path), before);
+    QCOMPARE(entries(dir.path()), QStringList{"help10.html"});
+}
+
+// The project file and an output name are the same file when one is a link
+// to the other or the paths differ only by "." and "..".
+void TestPlatform::sameFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("p")));
+    const QString project = dir.filePath(QStringLiteral("p/guide.hhp"));
+    QVERIFY(writeFile(project, "[PROJECT]"));
+    QVERIFY(isSameFile(project, dir.filePath(QStringLiteral("p/../p/./guide.hhp"))));
+    QVERIFY(!isSameFile(project, dir.filePath(QStringLiteral("p/guide.hhk"))));
+    const QString link = dir.filePath(QStringLiteral("link.hhp"));
+    QVERIFY(QFile::link(project, link));
+    QVERIFY(isSameFile(link, project)); // the file the project link leads to
+    QVERIFY(isSameFile(link, link));    // the link itself would be replaced
+    QVERIFY(!isSameFile(project, link)); // a link at the output name is replaced, not followed
+    QCOMPARE(nameOfFileIn(project, dir.filePath(QStringLiteral("p/.")),
+                          {QStringLiteral("guide.hhk"), QStringLiteral("guide.hhp")}),
+             QStringLiteral("guide.hhp"));
+    QCOMPARE(nameOfFileIn(project, dir.path(), {QStringLiteral("guide.hhp")}), QString());
 }
 
 QTEST_MAIN(TestPlatform)

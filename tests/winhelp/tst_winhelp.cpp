@@ -51,6 +51,23 @@ QByteArray joined(const QByteArrayList& lines)
     return out;
 }
 
+// Braces of RTF text, escapes skipped: the depth after the text, and the
+// least depth reached inside it (below 1 means a group closed too early).
+std::pair<int, int> braceDepth(QByteArray text)
+{
+    text = text.trimmed();
+    int depth = 0, least = 1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\')
+            ++i;
+        else if (text[i] == '{')
+            ++depth;
+        else if (text[i] == '}' && --depth < least && i + 1 < text.size())
+            least = depth;
+    }
+    return {depth, least};
+}
+
 // Two topics: the first with the standard tables, the second as given.
 QByteArrayList twoTopicFile(const QByteArray& secondText, LogLines& log)
 {
@@ -79,7 +96,9 @@ private Q_SLOTS:
     void fontMerge_data();
     void fontMerge();
     void twelveColours();
-    void missingTablesAreLogged();
+    void longFontNameKeepsEscapesWhole();
+    void textsOutsideTheLayoutAreNormalized_data();
+    void textsOutsideTheLayoutAreNormalized();
     void keepRegion_data();
     void keepRegion();
     void keepRegionInFurtherTopic();
@@ -314,6 +333,25 @@ void TestWinHelp::fontMerge()
     QCOMPARE(log.lines, QByteArrayList{});
 }
 
+// A font name longer than the 255-character key field is cut before an
+// escape it would cut in two (found by the build fuzz target: the cut left
+// a backslash that escaped the table entry's closing brace).
+void TestWinHelp::longFontNameKeepsEscapesWhole()
+{
+    for (int pad = 0; pad < 4; ++pad) {
+        const QByteArray name = QByteArray(pad, 'x') + QByteArray("\\'e9").repeated(70);
+        TTopicList topics;
+        addTopic(topics, 10, "a", "A", "k", topicRtf({"\\f1 x"}, "{\\f0\\fswiss Arial;}{\\f1\\fnil " + name + ";}"));
+        LogLines log;
+        const QByteArrayList lines = buildTopicFile(topics, log);
+        // "\fnil " and as many whole escapes as fit in the field.
+        const qsizetype kept = pad + (255 - 6 - pad) / 4 * 4;
+        QCOMPARE(lines.value(0), "{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fnil " +
+                                     name.left(kept) + "}}");
+        QCOMPARE(braceDepth(joined(lines)), std::pair(0, 1));
+    }
+}
+
 void TestWinHelp::twelveColours()
 {
     QByteArray first, second;
@@ -336,17 +374,53 @@ void TestWinHelp::twelveColours()
                         "e\\cf12 f"));
 }
 
-void TestWinHelp::missingTablesAreLogged()
+void TestWinHelp::textsOutsideTheLayoutAreNormalized_data()
 {
-    TTopicList topics;
-    addTopic(topics, 10, "a", "A", "k", topicRtf({"one"}));
-    addTopic(topics, 20, "b", "B", "k", "{\\rtf1 no tables\r\n\\deff0\r\n\\par x\r\n\\par }\r\n");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArrayList>("block"); // the topic's lines after its footnotes
+    // What the editor stores for one paragraph in Arial, the first topic's font 0;
+    // fonts of its own come after Symbol, merged after the first topic's two.
+    const QByteArrayList plainX{"\\deflang1033\\pard\\plain\\f0\\fs22 x", "\\par "};
+    QTest::newRow("font entry without family word")
+        << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\r\n{\\colortbl\\red0\\green0\\blue0;}"
+                      "\r\n\\deflang1033\\pard\\plain\\f0\\fs22 x\r\n\\par }\r\n")
+        << plainX;
+    QTest::newRow("font table over several lines")
+        << QByteArray("{\\rtf1\\ansi\\deff0\r\n{\\fonttbl\r\n\\f0\\fswiss Arial;\r\n"
+                      "\\f1\\froman Times New Roman;\r\n}\r\n\\pard\\plain\\f1 x\\par\r\n}\r\n")
+        << QByteArrayList{"\\deflang1033\\pard\\plain\\f3\\fs24 x", "\\par "};
+    QTest::newRow("one line")
+        << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\plain\\f0 x\\par }")
+        << QByteArrayList{"\\deflang1033\\pard\\plain\\f0\\fs24 x", "\\par "};
+    QTest::newRow("cut off inside a group")
+        << QByteArray("{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fswiss Arial;}}\r\n"
+                      "{\\colortbl\\red0\\green0\\blue0;}\r\n\\deflang1033\\pard\\plain\\f0\\fs22 x "
+                      "{\\b bold")
+        << QByteArrayList{"\\deflang1033\\pard\\plain\\f0\\fs22 x \\b bold", "\\par "};
+    // Blank lines before a record's terminator are part of its text.
+    QTest::newRow("empty line after the end") << topicRtf({"x"}) + "\r\n" << plainX;
+    QTest::newRow("no tables")
+        << QByteArray("{\\rtf1 no tables\r\n\\deff0\r\n\\par x\r\n\\par }\r\n")
+        << QByteArrayList{"\\deflang1033\\pard\\plain\\f0\\fs24 no tables", "\\par x",
+                          "\\par "};
+}
+
+// A topic text the builds cannot read line by line is read and written as
+// the editor would store it first: the topic file stays one RTF document.
+void TestWinHelp::textsOutsideTheLayoutAreNormalized()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArrayList, block);
     LogLines log;
-    const QByteArrayList lines = buildTopicFile(topics, log);
-    QCOMPARE(log.lines, (QByteArrayList{"    Error - font table not found; topic #1",
-                                        "    Error - color table not found; topic #1"}));
-    // The build goes on with the topic's text lines.
-    QCOMPARE(lines.mid(lines.size() - 2), (QByteArrayList{"\\par x", "\\par }"}));
+    const QByteArrayList lines = twoTopicFile(text, log);
+    QCOMPARE(log.lines, QByteArrayList{"   - Topic #20 \"B\": RTF not in the editor's layout, built "
+                                       "as the editor would store it"});
+    const qsizetype page = lines.indexOf("\\page");
+    QVERIFY(page > 0);
+    // \page, three footnotes, then the text; the document's closing brace last.
+    block.last() += '}';
+    QCOMPARE(lines.mid(page + 4), block);
+    QCOMPARE(braceDepth(joined(lines)), std::pair(0, 1));
 }
 
 void TestWinHelp::keepRegion_data()
@@ -367,6 +441,10 @@ void TestWinHelp::keepRegion_data()
     QTest::newRow("keepn wins in a line with both")
         << QByteArrayList{"\\deflang1033\\pard A[endstatic][keepn]", "\\par }"}
         << QByteArrayList{"\\deflang1033\\pard\\keepn A[endstatic]", "\\par\\pard }"};
+    QTest::newRow("escaped marker is text")
+        << QByteArrayList{"\\deflang1033\\pard A\\[keepn]}", "\\par B[keepn]", "\\par }"}
+        << QByteArrayList{"\\deflang1033\\pard\\keepn A\\[keepn]}", "\\par B",
+                          "\\par\\pard }"};
     QTest::newRow("next line without par")
         << QByteArrayList{"\\deflang1033\\pard A[keepn]", "\\plain B"}
         << QByteArrayList{"\\deflang1033\\pard\\keepn A", "\\par \\pard\\plain B"};
@@ -451,8 +529,25 @@ void TestWinHelp::hotspots_data()
     QTest::newRow("missing topic dropped and logged")
         << QByteArray("see [href=099] here") << QByteArray("see  here")
         << QByteArrayList{"    Topic ID 099 not found."};
+    // What ends a window name early stays: only a "]" goes with the markup.
     QTest::newRow("window name ends at other characters")
-        << QByteArray("[href=12>my_win]") << QByteArray("{\\v printing>my}win]") << none;
+        << QByteArray("[href=12>my_win]") << QByteArray("{\\v printing>my}_win]") << none;
+    QTest::newRow("escaped brace after a window name")
+        << QByteArray("{\\b [href=12>ab\\}] [link=x>w\\{]}")
+        << QByteArray("{\\b {\\v printing>ab}\\}] {\\v x>w}\\{]}") << none;
+    QTest::newRow("empty window name") << QByteArray("[href=12>] [link=y>]")
+                                       << QByteArray("{\\v printing}] {\\v y}]") << none;
+    // RTF no editor writes, which still must not unbalance the topic file:
+    // an escaped bracket starts no markup, and a backslash before a closing
+    // brace of the build's is doubled.
+    QTest::newRow("escaped brackets")
+        << QByteArray("\\[href=x] \\[link=y] \\[#=z] \\\\[#=w]")
+        << QByteArray("\\[href=x] \\[link=y] \\[#=z] \\\\#{\\footnote w}") << none;
+    QTest::newRow("backslash before the closing bracket")
+        << QByteArray("[link=a\\] [#=b\\] [link=c\\\\]")
+        << QByteArray("{\\v a\\\\} #{\\footnote b\\\\} {\\v c\\\\}") << none;
+    QTest::newRow("backslash as the modifier")
+        << QByteArray("[href=\\12]") << QByteArray("{\\v \\\\printing}") << none;
     QTest::newRow("link kept as typed")
         << QByteArray("[link=*Not_A_Topic>w1] [LINK=setup@C:\\docs\\o.hlp] [link=!Back();]")
         << QByteArray("{\\v *Not_A_Topic>w1} {\\v setup@C:\\docs\\o.hlp} {\\v !Back();}") << none;
@@ -498,14 +593,22 @@ void TestWinHelp::hrefWithoutNumberStopsTheBuild_data()
 {
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<QString>("message");
+    // The message shows the markup as it stands, cut to 60 characters.
     QTest::newRow("no digits") << QByteArray("a [href=] b")
-                               << QStringLiteral("'' is not a valid integer value");
-    QTest::newRow("modifier only")
-        << QByteArray("[href=%>w]") << QStringLiteral("'' is not a valid integer value");
+                               << QStringLiteral("'' is not a valid integer value in [href=]");
+    QTest::newRow("modifier only") << QByteArray("[href=%>w]")
+                                   << QStringLiteral("'' is not a valid integer value in [href=%>w]");
+    QTest::newRow("letters") << QByteArray("see [href=abc] here")
+                             << QStringLiteral("'' is not a valid integer value in [href=abc]");
     QTest::newRow("end of line") << QByteArray("x [HREF=")
-                                 << QStringLiteral("'' is not a valid integer value");
-    QTest::newRow("too large") << QByteArray("[href=2147483648]")
-                               << QStringLiteral("'2147483648' is not a valid integer value");
+                                 << QStringLiteral("'' is not a valid integer value in [HREF=");
+    QTest::newRow("too large")
+        << QByteArray("[href=2147483648]")
+        << QStringLiteral("'2147483648' is not a valid integer value in [href=2147483648]");
+    QTest::newRow("long marker")
+        << QByteArray("[href=x" + QByteArray(100, 'y') + "]")
+        << QStringLiteral("'' is not a valid integer value in [href=x") + QString(50, 'y') +
+               QStringLiteral("...");
 }
 
 void TestWinHelp::hrefWithoutNumberStopsTheBuild()
@@ -776,7 +879,8 @@ void TestWinHelp::failedBuildLeavesNothing()
 {
     QTemporaryDir dir;
     TProjectData project;
-    addTopic(project.Topics, 10, "a", "A", "k", topicRtf({"bad [href=] link"}));
+    addTopic(project.Topics, 10, "a", "A", "k", topicRtf({"good"}));
+    addTopic(project.Topics, 20, "b", "B", "k", topicRtf({"fine", "bad [href=] link"}));
     WinHelpBuildOptions options;
     options.projectFile = dir.path() + "/guide.qlp";
     options.tempFolder = dir.path() + "/";
@@ -786,7 +890,9 @@ void TestWinHelp::failedBuildLeavesNothing()
     LogLines log;
     const WinHelpBuildResult result = runWinHelpBuild(project, options, log);
     QCOMPARE(result.status, WinHelpBuildResult::Failed);
-    QCOMPARE(result.error, QStringLiteral("'' is not a valid integer value"));
+    // The message names the markup and the topic it stands in.
+    QCOMPARE(result.error, QStringLiteral("'' is not a valid integer value in [href=] of topic "
+                                          "#20 \"B\""));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{});
     QVERIFY(project.HelpFile.isEmpty());
 
@@ -839,10 +945,11 @@ void TestWinHelp::topicFileWrittenOnlyByAGoodBuild()
 
 void TestWinHelp::runAndWait()
 {
-    QCOMPARE(WindowsCommandLine("C:\\Help Tools\\HCRTF.EXE", "-x qlry7.hpj"),
+    QCOMPARE(WindowsCommandLine("C:\\Help Tools\\HCRTF.EXE", {"-x", "qlry7.hpj"}),
              QStringLiteral("\"C:\\Help Tools\\HCRTF.EXE\"-x qlry7.hpj"));
     QTemporaryDir dir;
-    QVERIFY(!RunAndWait(dir.path() + "/missing.exe", dir.path(), "-x a.hpj", ShowState::Normal));
+    QVERIFY(!RunAndWait(dir.path() + "/missing.exe", dir.path(), {"-x", "a.hpj"},
+                        ShowState::Normal));
 #ifndef Q_OS_WIN
     const QString script = dir.path() + "/args.sh";
     QFile file(script);
@@ -852,11 +959,13 @@ void TestWinHelp::runAndWait()
     file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
     QVERIFY(QDir(dir.path()).mkdir("work"));
     // Waits for the end (the script sleeps first), in the working folder,
-    // with the argument text split as a command line is.
-    QVERIFY(RunAndWait(script, dir.path() + "/work", "-x \"my project.hpj\"", ShowState::Hidden));
+    // with each argument as it stands, quotes and blanks included.
+    QVERIFY(RunAndWait(script, dir.path() + "/work", {"-x", "my \"project\".hpj"},
+                       ShowState::Hidden));
     QFile out(dir.path() + "/work/out.txt");
     QVERIFY(out.open(QIODevice::ReadOnly));
-    QCOMPARE(out.readAll(), QFile::encodeName(dir.path() + "/work") + "\n[-x]\n[my project.hpj]\n");
+    QCOMPARE(out.readAll(),
+             QFile::encodeName(dir.path() + "/work") + "\n[-x]\n[my \"project\".hpj]\n");
 #endif
 }
 
@@ -935,7 +1044,8 @@ void TestWinHelp::commandLineBuild()
     project.Topics.Get(0)->Text = topicRtf({"bad [href=x]"});
     QCOMPARE(writeProjectFile(projectFile, project), QString());
     QCOMPARE(run({projectFile, "--winhelp", out}, &err), 1);
-    QCOMPARE(err, QByteArray("guide.qlp\nquillory-build: '' is not a valid integer value\n"));
+    QCOMPARE(err, QByteArray("guide.qlp\nquillory-build: '' is not a valid integer value in "
+                             "[href=x] of topic #10 \"A\"\n"));
 #endif
 }
 
