@@ -404,11 +404,12 @@ private:
     }
 
     // Words in the paragraph's base state, then the markers that fall due
-    // for the text written so far.
+    // for the text written so far: a few at most, since markers are text too
+    // and a density past what their own length allows is never reached.
     void words(const EditorText::Char& base, int count)
     {
         m_text.run(base, ' ' + paragraphText(m_rng, count));
-        while (m_markers < m_text.size() * m_perKb / 1024) {
+        for (int i = 0; i < 8 && m_markers < m_text.size() * m_perKb / 1024; ++i) {
             ++m_markers;
             marker(base);
             m_text.run(base, ' ' + paragraphText(m_rng, 1));
