@@ -350,7 +350,7 @@ void TestHtmlPage::autoConvertWithoutConverter()
     data.Topics.Add(topic(4, "c", doc("\\{bmc " + QByteArray(name).replace("\\", "\\\\") + "\\}")));
     LogLines log;
     bool ran = false;
-    RunProgram never = [&](const QString&, const QString&, const QString&) { return ran = true; };
+    RunProgram never = [&](const QString&, const QString&, const QStringList&) { return ran = true; };
     HtmlPageWriter writer(data, {out, project, dir.filePath(QStringLiteral("missing.exe")), never},
                           log);
     const QByteArray body = bodyOf(writer.BuildTopicPage(0));

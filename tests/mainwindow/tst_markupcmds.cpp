@@ -530,7 +530,7 @@ void TestMarkupCommands::projectMadeByCommandsBuilds()
     HtmlPageSettings settings;
     settings.exportFolder = dir.path();
     settings.projectFolder = dir.path();
-    settings.run = [](const QString&, const QString&, const QString&) { return false; };
+    settings.run = [](const QString&, const QString&, const QStringList&) { return false; };
     HtmlPageWriter pages(doc, settings, log);
     const QByteArray first = pages.BuildTopicPage(0);
     const QByteArray font = "<FONT FACE=\"Arial\" COLOR=\"#";

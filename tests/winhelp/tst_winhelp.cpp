@@ -909,11 +909,13 @@ void TestWinHelp::topicFileWrittenOnlyByAGoodBuild_data()
     QTest::addColumn<bool>("folderExists");
     QTest::addColumn<bool>("badLink");
     QTest::addColumn<QString>("error");
-    const QString badLink = QStringLiteral("'' is not a valid integer value");
+    const QString badLink =
+        QStringLiteral("'' is not a valid integer value in [href=] of topic #20 \"B\"");
     QTest::newRow("error after the first megabyte") << true << true << true << badLink;
     QTest::newRow("missing folder and an error of the build") << true << false << true << badLink;
     QTest::newRow("missing folder")
-        << false << false << false << QStringLiteral("Cannot create file %1/none/guide.rtf");
+        << false << false << false
+        << QStringLiteral("Cannot create file %1/none/guide.rtf: No such file or directory");
 }
 
 void TestWinHelp::topicFileWrittenOnlyByAGoodBuild()
