@@ -402,7 +402,7 @@ void TestProjectFile::notAProjectFile_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("blank lines") << QByteArray("\r\n\r\n  \r\n");
-    QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\x01", 20);
+    QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\x01", 18);
     QTest::newRow("RTF") << kRtf;
     QTest::newRow("text") << QByteArray("TITLE=x\nHELP=y\n");
 }
