@@ -40,16 +40,24 @@ void TMainForm::FileOpen()
 {
     if (!ConfirmSave())
         return;
+    const auto path = askFileToOpen(QStringLiteral("Open Help Project"),
+                                    QStringLiteral("Quillory Projects|*.qlp"));
+    if (!path)
+        return;
+    LoadProject(*path);
+}
+
+std::optional<QString> TMainForm::askFileToOpen(const QString& title, const QString& filter)
+{
     Prompter::FileDialog dialog;
-    dialog.title = QStringLiteral("Open Help Project");
-    dialog.filter = QStringLiteral("Quillory Projects|*.qlp");
+    dialog.title = title;
+    dialog.filter = filter;
     dialog.initialDir = m_dialogDir;
     dialog.mustExist = true;
     const auto path = m_prompter.openFile(dialog);
-    if (!path)
-        return;
-    m_dialogDir = QFileInfo(*path).absolutePath();
-    LoadProject(*path);
+    if (path)
+        m_dialogDir = QFileInfo(*path).absolutePath();
+    return path;
 }
 
 bool TMainForm::FileSave()

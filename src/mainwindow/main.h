@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -255,6 +256,9 @@ private:
     void focusEditorOrProperties();
     void fillEmptyEditor();
     void reportError(const QString& message);
+    // The open-file dialog from the last folder used; the chosen file's
+    // folder becomes the next start. Empty when cancelled.
+    std::optional<QString> askFileToOpen(const QString& title, const QString& filter);
     // Each subsystem's command file creates, connects and enables its actions.
     void createMarkupCommands();
     void createFindCommands();

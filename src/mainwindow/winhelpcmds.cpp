@@ -42,15 +42,10 @@ void TMainForm::ImportWinHelpProject()
     StoreEditorText();
     if (!ConfirmSave())
         return;
-    Prompter::FileDialog dialog;
-    dialog.title = QStringLiteral("Import WinHelp Project");
-    dialog.filter = QStringLiteral("Help Projects|*.hpj");
-    dialog.initialDir = m_dialogDir;
-    dialog.mustExist = true;
-    const auto path = m_prompter.openFile(dialog);
+    const auto path = askFileToOpen(QStringLiteral("Import WinHelp Project"),
+                                    QStringLiteral("Help Projects|*.hpj"));
     if (!path)
         return;
-    m_dialogDir = QFileInfo(*path).absolutePath();
     TProjectData imported;
     const HelpImportResult result = [&] {
         BusyCursor busy;
