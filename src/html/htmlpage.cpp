@@ -134,6 +134,8 @@ const char* nextByte(const char* p, const char* end, char c)
 // through QByteArray's general insert: pages are built by many small appends.
 void appendBytes(QByteArray& to, const char* data, qsizetype n)
 {
+    if (n <= 0) // an empty view may have no data at all
+        return;
     const qsizetype old = to.size();
     if (old + n > to.capacity())
         to.reserve(std::max(old + n, 2 * to.capacity()));
@@ -153,7 +155,8 @@ void spliceBytes(QByteArray& to, qsizetype v, qsizetype n, QByteArrayView text)
     }
     char* const data = to.data();
     std::memmove(data + v + text.size(), data + v + n, size_t(tail));
-    std::memcpy(data + v, text.data(), size_t(text.size()));
+    if (!text.isEmpty()) // an empty view may have no data at all
+        std::memcpy(data + v, text.data(), size_t(text.size()));
     if (grow < 0)
         to.truncate(to.size() + grow);
 }

@@ -35,6 +35,8 @@ public:
 
     void append(const char* text, qsizetype n)
     {
+        if (n <= 0) // an empty view may have no data at all
+            return;
         if (m_size + n > m_capacity)
             room(n);
         std::memcpy(m_data + m_size, text, size_t(n));
