@@ -137,38 +137,39 @@ private:
 
     bool findInPiece()
     {
-        for (;;) {
-            const QString text = pieceText();
-            bool changed = false;
-            for (const WordSpan& w : spellWords(text, m_offset)) {
-                const QString word = text.mid(w.start, w.length);
-                if (const auto to = m_changeAll.constFind(word); to != m_changeAll.cend()) {
-                    replace(w.start, w.length, *to);
-                    m_offset = w.start + to->size();
-                    changed = true; // positions after it have moved: read again
-                    break;
-                }
-                if (m_speller.check(word))
-                    continue;
-                m_hit = w;
-                if (m_piece == kTextPiece) {
-                    QTextCursor cursor(m_form.RichEdit1->document());
-                    cursor.setPosition(int(w.start));
-                    cursor.setPosition(int(w.start + w.length), QTextCursor::KeepAnchor);
-                    m_form.RichEdit1->setTextCursor(cursor);
-                }
-                const auto [line, at] = lineAround(text, w.start);
-                QString context = line;
-                if (m_piece != kTextPiece)
-                    context = QString::fromLatin1(topicField(kCheckedFields[m_piece]).pageLabel) +
-                              QStringLiteral(": ") + line;
-                m_box.showWord(word, context, context.size() - line.size() + at,
-                               m_speller.suggest(word));
-                return true;
+        // Read once: a Change All replacement is made in the piece and in
+        // this copy alike, and only moves the words after it.
+        QString text = pieceText();
+        qsizetype shift = 0;
+        for (WordSpan w : spellWords(text, m_offset)) {
+            w.start += shift;
+            const QString word = text.mid(w.start, w.length);
+            if (const auto to = m_changeAll.constFind(word); to != m_changeAll.cend()) {
+                replace(w.start, w.length, *to);
+                text.replace(w.start, w.length, *to);
+                shift += to->size() - w.length;
+                m_offset = w.start + to->size();
+                continue;
             }
-            if (!changed)
-                return false;
+            if (m_speller.check(word))
+                continue;
+            m_hit = w;
+            if (m_piece == kTextPiece) {
+                QTextCursor cursor(m_form.RichEdit1->document());
+                cursor.setPosition(int(w.start));
+                cursor.setPosition(int(w.start + w.length), QTextCursor::KeepAnchor);
+                m_form.RichEdit1->setTextCursor(cursor);
+            }
+            const auto [line, at] = lineAround(text, w.start);
+            QString context = line;
+            if (m_piece != kTextPiece)
+                context = QString::fromLatin1(topicField(kCheckedFields[m_piece]).pageLabel) +
+                          QStringLiteral(": ") + line;
+            m_box.showWord(word, context, context.size() - line.size() + at,
+                           m_speller.suggest(word));
+            return true;
         }
+        return false;
     }
 
     bool nextPiece()
