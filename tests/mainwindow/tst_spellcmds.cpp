@@ -1,5 +1,6 @@
 #include "editing/ui/srichedit.h"
 #include "mainwindow/main.h"
+#include "modal.h"
 #include "scriptedprompter.h"
 #include "spelling/speller.h"
 #include "spelling/ui/spellbox.h"
@@ -35,14 +36,7 @@ private:
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
         bool shown = false;
-        QTimer::singleShot(0, this, [act, &shown] {
-            auto* box = qobject_cast<T*>(QApplication::activeModalWidget());
-            QVERIFY(box);
-            shown = true;
-            act(*box);
-            if (box->isVisible())
-                box->reject();
-        });
+        onModal<T>(this, act, &shown);
         QTest::keyClick(m_form->RichEdit1, key);
         QVERIFY(shown);
     }

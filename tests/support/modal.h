@@ -7,11 +7,15 @@
 
 // Runs `act` on the modal dialog of type D that the caller opens next (once
 // the dialog's event loop runs), then cancels the dialog if `act` left it open.
-template <class D> void onModal(QObject* context, std::function<void(D&)> act)
+// `shown`, when given, is set once the dialog was found.
+template <class D>
+void onModal(QObject* context, std::function<void(D&)> act, bool* shown = nullptr)
 {
-    QTimer::singleShot(0, context, [act] {
+    QTimer::singleShot(0, context, [act, shown] {
         auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
         QVERIFY2(dialog, "the expected dialog did not open");
+        if (shown)
+            *shown = true;
         act(*dialog);
         if (dialog->isVisible())
             dialog->reject();
