@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -98,6 +99,47 @@ qsizetype findUnescaped(QByteArrayView line, std::string_view text)
     return -1;
 }
 
+// Appends bytes straight into room the buffer has (or gets, doubling), not
+// through QByteArray's general insert: lines are rebuilt by many small
+// appends.
+void appendBytes(QByteArray& to, const char* data, qsizetype n)
+{
+    const qsizetype old = to.size();
+    if (old + n > to.capacity())
+        to.reserve(std::max(old + n, 2 * to.capacity()));
+    to.resize(old + n);
+    std::memcpy(to.data() + old, data, size_t(n));
+}
+
+void appendBytes(QByteArray& to, QByteArrayView text)
+{
+    appendBytes(to, text.data(), text.size());
+}
+
+// A line being built: bytes go through a plain cursor into room the array
+// already has; its size is set once, at the end.
+class LineBuilder
+{
+public:
+    explicit LineBuilder(qsizetype expected) : m_bytes(expected, Qt::Uninitialized) {}
+    void append(const char* data, qsizetype n)
+    {
+        if (m_size + n > m_bytes.size())
+            m_bytes.resize(std::max(m_size + n, 2 * m_bytes.size()));
+        std::memcpy(m_bytes.data() + m_size, data, size_t(n));
+        m_size += n;
+    }
+    QByteArray finish()
+    {
+        m_bytes.resize(m_size);
+        return std::move(m_bytes);
+    }
+
+private:
+    QByteArray m_bytes;
+    qsizetype m_size = 0;
+};
+
 // Rewrites a line by handling, again and again, the first occurrence of a
 // pattern. Searching from the start after every change would cost time
 // quadratic in the line; since the text before a change stays as it was, the
@@ -120,17 +162,25 @@ public:
     // Finds the next occurrence; at() and replace() then refer to it.
     bool next()
     {
-        for (qsizetype v = m_from; v < m_out.size(); ++v)
+        const char* const out = m_out.constData();
+        for (qsizetype v = m_from; v < m_out.size(); ++v) {
+            if (!caseOfFirst()) {
+                const void* hit = std::memchr(out + v, m_pattern[0], size_t(m_out.size() - v));
+                if (!hit)
+                    break;
+                v = static_cast<const char*>(hit) - out;
+            }
             if (matchesAt(v)) {
                 m_at = v;
                 return true;
             }
+        }
         const qsizetype q = findInSource(m_pos);
         if (q < 0)
             return false;
         if (m_out.isEmpty())
             m_out.reserve(m_src.size() + 64);
-        m_out.append(m_src.constData() + m_pos, q - m_pos);
+        appendBytes(m_out, m_src.constData() + m_pos, q - m_pos);
         m_pos = q;
         m_at = m_out.size();
         return true;
@@ -149,6 +199,19 @@ public:
     // Whether the text has a character at offset i from the occurrence.
     bool has(qsizetype i) const { return m_at + i < size(); }
     char at(qsizetype i) const { return charAt(m_at + i); }
+    // Appends the characters from offset `from` to offset `to` to `out`.
+    void copy(qsizetype from, qsizetype to, QByteArray& out) const
+    {
+        qsizetype v = m_at + from;
+        const qsizetype end = m_at + to;
+        if (v < m_out.size()) {
+            const qsizetype n = std::min(end, m_out.size()) - v;
+            appendBytes(out, m_out.constData() + v, n);
+            v += n;
+        }
+        if (v < end)
+            appendBytes(out, m_src.constData() + m_pos + v - m_out.size(), end - v);
+    }
 
     // Replaces `length` characters from the occurrence (fewer at the end of
     // the text) by the replacement.
@@ -161,9 +224,9 @@ public:
         else
             m_pos += end - m_out.size();
         m_out.truncate(m_at);
-        m_out.append(replacement);
+        appendBytes(m_out, replacement);
         const qsizetype afterInsert = m_out.size();
-        m_out.append(tail);
+        appendBytes(m_out, tail);
         m_from = holdsPattern(replacement) ? afterInsert
                                            : std::max<qsizetype>(0, m_at - m_pattern.size() + 1);
         m_changed = true;
@@ -174,7 +237,7 @@ public:
     {
         m_from = m_at + 1;
         if (m_from > m_out.size()) {
-            m_out.append(m_src.constData() + m_pos, m_from - m_out.size());
+            appendBytes(m_out, m_src.constData() + m_pos, m_from - m_out.size());
             m_pos += 1;
         }
     }
@@ -183,7 +246,7 @@ public:
     {
         if (!m_changed)
             return m_src;
-        m_out.append(m_src.constData() + m_pos, m_src.size() - m_pos);
+        appendBytes(m_out, m_src.constData() + m_pos, m_src.size() - m_pos);
         return std::move(m_out);
     }
 
@@ -192,6 +255,11 @@ private:
     char charAt(qsizetype v) const
     {
         return v < m_out.size() ? m_out[v] : m_src[m_pos + v - m_out.size()];
+    }
+    // Whether the pattern's first character is a letter whose case is ignored.
+    bool caseOfFirst() const
+    {
+        return m_ignoreCase && upperAscii(m_pattern[0]) != foldCase(m_pattern[0]);
     }
     bool same(char a, char b) const
     {
@@ -211,9 +279,8 @@ private:
         const char* data = m_src.constData();
         const qsizetype last = m_src.size() - m_pattern.size(); // last possible start
         const char first = m_pattern[0];
-        const bool caseOfFirst = m_ignoreCase && upperAscii(first) != foldCase(first);
         for (qsizetype p = from; p <= last; ++p) {
-            if (!caseOfFirst) {
+            if (!caseOfFirst()) {
                 const void* hit = std::memchr(data + p, first, size_t(last - p + 1));
                 if (!hit)
                     return -1;
@@ -253,7 +320,7 @@ private:
 
 // The digits of a markup as the build reads a number; none, or too many for
 // a topic ID, stop the build with a message that shows the markup.
-qint32 toTopicNumber(const QByteArray& digits, const LineRewriter& rw)
+qint32 toTopicNumber(QByteArrayView digits, const LineRewriter& rw)
 {
     qint64 value = 0;
     bool ok = !digits.isEmpty();
@@ -278,9 +345,9 @@ qint32 toTopicNumber(const QByteArray& digits, const LineRewriter& rw)
 }
 
 // ">" and the letters and digits of a window name after the offset, if any.
-QByteArray readWindow(const LineRewriter& rw, qsizetype& i)
+std::string readWindow(const LineRewriter& rw, qsizetype& i)
 {
-    QByteArray window;
+    std::string window;
     if (rw.has(i) && rw.at(i) == '>') {
         ++i;
         while (rw.has(i) && isAlnum(rw.at(i)))
@@ -289,43 +356,30 @@ QByteArray readWindow(const LineRewriter& rw, qsizetype& i)
     return window;
 }
 
-// Text that goes before a closing brace of the build's: a backslash left
-// alone at its end would escape that brace, so it is doubled.
-QByteArray& beforeClosingBrace(QByteArray& text)
-{
-    qsizetype n = 0;
-    while (n < text.size() && text[text.size() - 1 - n] == '\\')
-        ++n;
-    if (n % 2 == 1)
-        text += '\\';
-    return text;
-}
-
-QByteArray hiddenTarget(const QByteArray& modifier, QByteArrayView target, const QByteArray& window)
-{
-    QByteArray out;
-    out.reserve(8 + modifier.size() + target.size() + window.size());
-    // A backslash as the modifier would escape what the target starts with.
-    out.append("{\\v ").append(modifier == "\\" ? QByteArrayView("\\\\") : QByteArrayView(modifier));
-    out.append(target);
-    if (!window.isEmpty())
-        out.append('>').append(window);
-    return beforeClosingBrace(out).append('}');
-}
-
 // The length of a link markup: its opening and parts, `read` characters in
 // all, and its closing bracket, counted as 7 + the parts (a ">" without a
 // window name counts for the bracket). A character after what was read goes
 // only when it is the "]": an unclosed markup loses no text after it, and no
 // brace, which would unbalance the topic file.
-qsizetype markupLength(const LineRewriter& rw, qsizetype read, const QByteArray& modifier,
-                       qsizetype targetLength, const QByteArray& window)
+qsizetype markupLength(const LineRewriter& rw, qsizetype read, const std::string& modifier,
+                       qsizetype targetLength, const std::string& window)
 {
-    const qsizetype length =
-        7 + modifier.size() + targetLength + (window.isEmpty() ? 0 : window.size() + 1);
+    const qsizetype length = 7 + qsizetype(modifier.size()) + targetLength +
+                             (window.empty() ? 0 : qsizetype(window.size()) + 1);
     if (length > read && rw.has(read) && rw.at(read) != ']')
         return read;
     return length;
+}
+
+// Appends a backslash when the text ends in an odd number of them: text that
+// goes before a closing brace of the build's would otherwise escape it.
+void closeBackslashes(QByteArray& text)
+{
+    qsizetype n = 0;
+    while (n < text.size() && text[text.size() - 1 - n] == '\\')
+        ++n;
+    if (n % 2 == 1)
+        appendBytes(text, "\\", 1);
 }
 
 // A property value as RTF text: the RTF specials escaped, so that a title
@@ -344,70 +398,86 @@ QByteArray rtfText(QByteArrayView value)
 }
 
 // The escaped context string of the first topic of each ID, gathered once
-// per build into one small table rather than found by a walk through the list
-// (or a visit to the topic) for every link.
+// per build into one table rather than found by a walk through the list (or
+// a visit to the topic) for every link.
 class TopicLookup
 {
 public:
     explicit TopicLookup(const TTopicList& topics)
     {
-        m_entries.reserve(size_t(topics.Count()));
-        for (int i = 0; i < topics.Count(); ++i) {
+        m_entries.reserve(topics.Count());
+        // Last topic first, so that of equal IDs the first in list order stays.
+        for (int i = topics.Count() - 1; i >= 0; --i) {
             const TTopic& topic = *topics.Get(i);
             const QByteArray context = rtfText(topic.ContextString.bytes());
-            m_entries.push_back({topic.Number, m_contexts.size(), context.size()});
+            m_entries.insert(topic.Number, {m_contexts.size(), context.size()});
             m_contexts += context;
         }
-        std::stable_sort(m_entries.begin(), m_entries.end(),
-                         [](const Entry& a, const Entry& b) { return a.number < b.number; });
-        // Of equal IDs the first in list order stays.
-        m_entries.erase(
-            std::unique(m_entries.begin(), m_entries.end(),
-                        [](const Entry& a, const Entry& b) { return a.number == b.number; }),
-            m_entries.end());
     }
 
     // The escaped context string of the topic with the ID, if there is one.
     std::optional<QByteArrayView> find(qint32 number) const
     {
-        const auto it =
-            std::lower_bound(m_entries.begin(), m_entries.end(), number,
-                             [](const Entry& entry, qint32 value) { return entry.number < value; });
-        if (it == m_entries.end() || it->number != number)
+        const auto it = m_entries.constFind(number);
+        if (it == m_entries.cend())
             return std::nullopt;
         return QByteArrayView(m_contexts).sliced(it->offset, it->length);
     }
 
 private:
     struct Entry {
-        qint32 number;
         qsizetype offset;
         qsizetype length;
     };
-    std::vector<Entry> m_entries;
+    QHash<qint32, Entry> m_entries;
     QByteArray m_contexts;
 };
 
-void translateTopicLinks(QByteArray& line, const TopicLookup& topics, LogSink& log)
+// The hidden text of a link ("{\v %target>window}") into `out`.
+void hiddenTarget(QByteArray& out, const std::string& modifier, QByteArrayView target,
+                  const std::string& window)
+{
+    out.truncate(0);
+    appendBytes(out, "{\\v ", 4);
+    // A backslash as the modifier would escape what the target starts with.
+    if (modifier == "\\")
+        appendBytes(out, "\\\\", 2);
+    else
+        appendBytes(out, modifier.data(), qsizetype(modifier.size()));
+    appendBytes(out, target);
+    if (!window.empty()) {
+        appendBytes(out, ">", 1);
+        appendBytes(out, window.data(), qsizetype(window.size()));
+    }
+    closeBackslashes(out);
+    appendBytes(out, "}", 1);
+}
+
+void translateTopicLinks(QByteArray& line, const TopicLookup& topics, LogSink& log,
+                         QByteArray& scratch)
 {
     LineRewriter rw(line, "[HREF=", true);
+    QByteArray digits;
     while (rw.next()) {
         if (rw.escaped()) {
             rw.skip();
             continue;
         }
         qsizetype i = 6;
-        QByteArray modifier;
+        std::string modifier;
         if (rw.has(i) && !isDigit(rw.at(i)))
-            modifier = QByteArray(1, rw.at(i++));
-        QByteArray digits;
+            modifier += rw.at(i++);
+        const qsizetype digitsStart = i;
         while (rw.has(i) && isDigit(rw.at(i)))
-            digits += rw.at(i++);
-        const QByteArray window = readWindow(rw, i);
+            ++i;
+        digits.truncate(0);
+        rw.copy(digitsStart, i, digits);
+        const std::string window = readWindow(rw, i);
         const qint32 number = toTopicNumber(digits, rw);
         const qsizetype length = markupLength(rw, i, modifier, digits.size(), window);
         if (const auto context = topics.find(number)) {
-            rw.replace(length, hiddenTarget(modifier, *context, window));
+            hiddenTarget(scratch, modifier, *context, window);
+            rw.replace(length, scratch);
         } else {
             log.AddLogLine("    Topic ID " + digits + " not found.");
             rw.replace(length, {});
@@ -416,29 +486,32 @@ void translateTopicLinks(QByteArray& line, const TopicLookup& topics, LogSink& l
     line = rw.result();
 }
 
-void translateGeneralLinks(QByteArray& line)
+void translateGeneralLinks(QByteArray& line, QByteArray& scratch)
 {
     LineRewriter rw(line, "[LINK=", true);
+    QByteArray target;
     while (rw.next()) {
         if (rw.escaped()) {
             rw.skip();
             continue;
         }
         qsizetype i = 6;
-        QByteArray modifier;
+        std::string modifier;
         if (rw.has(i) && (rw.at(i) == '%' || rw.at(i) == '*'))
-            modifier = QByteArray(1, rw.at(i++));
-        QByteArray target;
+            modifier += rw.at(i++);
+        target.truncate(0);
+        const qsizetype start = i;
         while (rw.has(i) && rw.at(i) != '>' && rw.at(i) != ']')
-            target += rw.at(i++);
-        const QByteArray window = readWindow(rw, i);
-        rw.replace(markupLength(rw, i, modifier, target.size(), window),
-                   hiddenTarget(modifier, target, window));
+            ++i;
+        rw.copy(start, i, target);
+        const std::string window = readWindow(rw, i);
+        hiddenTarget(scratch, modifier, target, window);
+        rw.replace(markupLength(rw, i, modifier, target.size(), window), scratch);
     }
     line = rw.result();
 }
 
-void translateAnchors(QByteArray& line)
+void translateAnchors(QByteArray& line, QByteArray& scratch)
 {
     LineRewriter rw(line, "[#=", false);
     while (rw.next()) {
@@ -447,52 +520,204 @@ void translateAnchors(QByteArray& line)
             continue;
         }
         qsizetype i = 3;
-        QByteArray name;
         while (rw.has(i) && rw.at(i) != ']')
-            name += rw.at(i++);
-        const qsizetype length = name.size() + 4;
-        rw.replace(length, "#{\\footnote " + beforeClosingBrace(name) + '}');
+            ++i;
+        scratch.truncate(0);
+        appendBytes(scratch, "#{\\footnote ", 12);
+        rw.copy(3, i, scratch);
+        closeBackslashes(scratch);
+        appendBytes(scratch, "}", 1);
+        rw.replace(i + 1, scratch);
     }
     line = rw.result();
 }
 
-// New numbers of one topic's fonts or colours, by the old number as the
-// text writes it.
-using Renumbering = QHash<QByteArray, int>;
-
-// Each reference "<word><old>" (the whole digit run) that the renumbering
-// names becomes "<word>~<new>". Renumbering entry by entry, each reference
-// marked with the tilde once renumbered, gives the same text; one pass over
-// each line does not depend on the size of the table.
-void renumber(QByteArrayList& block, std::string_view word, const Renumbering& numbers)
+// New numbers of one topic's fonts or colours by old number; the first
+// number given to an old one stays.
+class Renumbering
 {
-    if (numbers.isEmpty())
-        return;
-    for (QByteArray& line : block) {
-        qsizetype pos = find(line, word);
-        if (pos < 0)
-            continue;
-        QByteArray out;
-        qsizetype copied = 0;
-        for (; pos >= 0; pos = find(line, word, pos)) {
-            const qsizetype digits = pos + qsizetype(word.size());
-            qsizetype end = digits;
-            while (end < line.size() && isDigit(line[end]))
-                ++end;
-            const auto it = end > digits ? numbers.constFind(line.sliced(digits, end - digits))
-                                         : numbers.constEnd();
-            if (it != numbers.constEnd()) {
-                out.append(line.constData() + copied, digits - copied);
-                out.append('~').append(QByteArray::number(*it));
-                copied = end;
+public:
+    bool isEmpty() const { return m_count == 0; }
+    void add(qint64 old, int k)
+    {
+        if (old < kDirect) {
+            if (m_direct.size() <= size_t(old))
+                m_direct.resize(size_t(old) + 1, -1);
+            if (m_direct[size_t(old)] < 0) {
+                m_direct[size_t(old)] = k;
+                ++m_count;
             }
-            pos = std::max(end, pos + 1);
-        }
-        if (copied > 0) {
-            out.append(line.constData() + copied, line.size() - copied);
-            line = std::move(out);
+        } else if (!m_far.contains(old)) {
+            m_far.insert(old, k);
+            ++m_count;
         }
     }
+    // The new number of a reference's digit run, or -1. The run names an old
+    // number only as that number is written: without leading zeros.
+    int find(const char* digits, qsizetype n) const
+    {
+        if (n > 9 || (n > 1 && digits[0] == '0'))
+            return -1;
+        qint64 old = 0;
+        for (qsizetype i = 0; i < n; ++i)
+            old = old * 10 + (digits[i] - '0');
+        if (old < kDirect)
+            return size_t(old) < m_direct.size() ? m_direct[size_t(old)] : -1;
+        return m_far.value(old, -1);
+    }
+
+private:
+    static constexpr qint64 kDirect = 4096; // tables are short: most numbers index directly
+    std::vector<int> m_direct;
+    QHash<qint64, int> m_far;
+    int m_count = 0;
+};
+
+// The first backslash at or after `p`, or `end`. RTF has one every few
+// characters: eight bytes are tested at a time, without a library call for
+// each.
+const char* nextBackslash(const char* p, const char* end)
+{
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    for (; end - p >= 8; p += 8) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        const quint64 x = word ^ (ones * '\\');
+        // The lowest set bit marks the first zero byte of x.
+        const quint64 zero = (x - ones) & ~x & (ones * 0x80);
+        if (zero != 0) {
+            if constexpr (std::endian::native == std::endian::little)
+                return p + (std::countr_zero(zero) >> 3);
+            else
+                return p + (std::countl_zero(zero) >> 3);
+        }
+    }
+    while (p < end && *p != '\\')
+        ++p;
+    return p;
+}
+
+// Writes the number's decimal digits at `out`; returns how many.
+int writeNumber(char* out, int value)
+{
+    char digits[12];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    for (int i = 0; i < n; ++i)
+        out[i] = digits[n - 1 - i];
+    return n;
+}
+
+// One topic's new numbers: fonts and colours.
+struct TopicNumbers {
+    Renumbering fonts, colours;
+    bool isEmpty() const { return fonts.isEmpty() && colours.isEmpty(); }
+};
+
+// Each font reference "\f<old>" and colour reference "\cf<old>" (the whole
+// digit run) that the renumberings name becomes "\f~<new>" or "\cf~<new>",
+// in one pass over the line, whatever the size of the tables; the new line
+// goes to `out`, whose room is used again from line to line. Returns false,
+// leaving `out` alone, when nothing changes. The tilde keeps the text as
+// renumbering entry by entry, each reference marked once renumbered, would
+// leave it until the marks are dropped after the markup is translated. A
+// word ends at any non-digit, a blank too ("\f2 C:").
+bool renumber(QByteArrayView line, const TopicNumbers& numbers, QByteArray& out)
+{
+    const char* const text = line.data();
+    const qsizetype n = line.size();
+    qsizetype copied = 0;
+    qsizetype written = 0;
+    for (const char* hit = nextBackslash(text, text + n); hit < text + n;
+         hit = nextBackslash(hit + 1, text + n)) {
+        const qsizetype at = hit - text;
+        qsizetype digits;
+        const Renumbering* table;
+        if (at + 1 < n && text[at + 1] == 'f') {
+            digits = at + 2;
+            table = &numbers.fonts;
+        } else if (at + 2 < n && text[at + 1] == 'c' && text[at + 2] == 'f') {
+            digits = at + 3;
+            table = &numbers.colours;
+        } else {
+            continue;
+        }
+        qsizetype end = digits;
+        while (end < n && isDigit(text[end]))
+            ++end;
+        const int k = end > digits ? table->find(text + digits, end - digits) : -1;
+        if (k < 0)
+            continue;
+        // Room for what is copied and the longest mark.
+        if (written + (digits - copied) + 12 > out.size())
+            out.resize(std::max(written + (digits - copied) + 12, 2 * out.size() + n / 8 + n));
+        char* const data = out.data();
+        std::memcpy(data + written, text + copied, size_t(digits - copied));
+        written += digits - copied;
+        data[written++] = '~';
+        written += writeNumber(data + written, k);
+        copied = end;
+    }
+    if (copied == 0)
+        return false;
+    if (written + (n - copied) > out.size())
+        out.resize(written + (n - copied));
+    std::memcpy(out.data() + written, text + copied, size_t(n - copied));
+    out.resize(written + (n - copied));
+    return true;
+}
+
+// The same for every line of a block, in place.
+void renumber(QByteArrayList& block, qsizetype from, qsizetype to, const TopicNumbers& numbers)
+{
+    for (qsizetype i = from; i < to; ++i) {
+        QByteArray out;
+        if (renumber(block[i], numbers, out))
+            block[i] = std::move(out);
+    }
+}
+
+// Drops the marks renumbering left: every "~" in a run of them right after
+// "\f" or "\cf", as replacing "\f~" by "\f" and then "\cf~" by "\cf" until
+// none is left would; authors' own such texts lose them too.
+void dropRenumberingMarks(QByteArray& line)
+{
+    const auto after = [](const char* text, qsizetype at) {
+        return (at >= 2 && text[at - 1] == 'f' && text[at - 2] == '\\') ||
+               (at >= 3 && text[at - 1] == 'f' && text[at - 2] == 'c' && text[at - 3] == '\\');
+    };
+    const char* text = line.constData();
+    const qsizetype n = line.size();
+    qsizetype at = 0;
+    for (;; ++at) {
+        const void* hit = std::memchr(text + at, '~', size_t(n - at));
+        if (!hit)
+            return;
+        at = static_cast<const char*>(hit) - text;
+        if (after(text, at))
+            break;
+    }
+    // Marks are only ever dropped, so the line shrinks in place; what is
+    // written before a mark is what stood before it.
+    char* const data = line.data();
+    qsizetype write = at;
+    qsizetype read = at + 1; // the mark found above
+    while (read < n) {
+        const void* hit = std::memchr(data + read, '~', size_t(n - read));
+        const qsizetype tilde = hit ? static_cast<const char*>(hit) - data : n;
+        std::memmove(data + write, data + read, size_t(tilde - read));
+        write += tilde - read;
+        read = tilde;
+        if (read < n) {
+            if (!after(data, write))
+                data[write++] = '~';
+            ++read;
+        }
+    }
+    line.truncate(write);
 }
 
 struct FontEntry {
@@ -600,7 +825,7 @@ private:
 // An entry that is new to the merged table, or found there under another
 // number, renumbers the topic's references; the first such entry of a number
 // takes them all.
-void mergeFonts(QByteArrayView entries, MergedTable& merged, QByteArrayList& block)
+Renumbering mergeFonts(QByteArrayView entries, MergedTable& merged)
 {
     Renumbering numbers;
     for (const FontEntry& entry : parseFonts(entries)) {
@@ -609,16 +834,13 @@ void mergeFonts(QByteArrayView entries, MergedTable& merged, QByteArrayList& blo
             k = merged.append(entry.key);
         else if (k == entry.number)
             continue;
-        if (const QByteArray old = QByteArray::number(entry.number);
-            entry.number >= 0 && !numbers.contains(old))
-            numbers.insert(old, k);
+        if (entry.number >= 0)
+            numbers.add(entry.number, k);
     }
-    // A font word ends at any non-digit, a blank too ("\f2 C:"), not only at
-    // the backslash of the next word.
-    renumber(block, "\\f", numbers);
+    return numbers;
 }
 
-void mergeColours(QByteArrayView entries, MergedTable& merged, QByteArrayList& block)
+Renumbering mergeColours(QByteArrayView entries, MergedTable& merged)
 {
     Renumbering numbers;
     const QByteArrayList colours = parseColours(entries);
@@ -628,10 +850,9 @@ void mergeColours(QByteArrayView entries, MergedTable& merged, QByteArrayList& b
             k = merged.append(colours[p]);
         else if (k == p)
             continue;
-        if (const QByteArray old = QByteArray::number(p); !numbers.contains(old))
-            numbers.insert(old, k);
+        numbers.add(p, k);
     }
-    renumber(block, "\\cf", numbers);
+    return numbers;
 }
 
 QByteArray footnote(const char* opening, const ShortText& value)
@@ -688,13 +909,13 @@ private:
     qint64 m_last = -1;
 };
 
-void translateLine(QByteArray& line, const TopicLookup& topics, LogSink& log)
+void translateLine(QByteArray& line, const TopicLookup& topics, LogSink& log, QByteArray& scratch)
 {
     if (!line.contains('['))
         return;
-    translateTopicLinks(line, topics, log);
-    translateGeneralLinks(line);
-    translateAnchors(line);
+    translateTopicLinks(line, topics, log, scratch);
+    translateGeneralLinks(line, scratch);
+    translateAnchors(line, scratch);
 }
 
 // The lines of a text; `shared` lines point into the text instead of
@@ -728,6 +949,63 @@ QByteArrayList splitText(QByteArrayView text, bool shared)
             ++pos;
     }
     return lines;
+}
+
+// Where the non-scrolling region ends: the first line holding "[keepn]" or
+// "[endstatic]" ("[keepn]" where a line holds both), and the topic's first
+// paragraph line ("\deflang") up to there.
+struct KeepRegion {
+    qsizetype firstParagraph = -1;
+    qsizetype markerLine = -1; // -1: no marker
+    qsizetype at = -1;         // the marker in its line
+    QByteArrayView marker;
+};
+
+KeepRegion findKeepRegion(const QByteArrayList& lines)
+{
+    KeepRegion region;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (region.firstParagraph < 0 && holds(lines[i], "\\deflang"))
+            region.firstParagraph = i;
+        if (!lines[i].contains('['))
+            continue;
+        region.marker = "[keepn]";
+        region.at = findUnescaped(lines[i], "[keepn]");
+        if (region.at < 0) {
+            region.marker = "[endstatic]";
+            region.at = findUnescaped(lines[i], "[endstatic]");
+        }
+        if (region.at >= 0) {
+            region.markerLine = i;
+            break;
+        }
+    }
+    return region;
+}
+
+void applyKeepRegion(QByteArrayList& lines, const KeepRegion& region)
+{
+    if (region.markerLine < 0)
+        return;
+    const qsizetype i = region.markerLine;
+    lines[i].remove(region.at, region.marker.size());
+    // The paragraph after the marker starts afresh, without \keepn. A
+    // marker in the last line leaves the whole topic in the region.
+    if (i + 1 < lines.size()) {
+        QByteArray& next = lines[i + 1];
+        const qsizetype par = find(next, "\\par");
+        if (par >= 0)
+            next.insert(par + 4, "\\pard");
+        else
+            next.prepend("\\par \\pard");
+    }
+    // Without a first paragraph before the marker there is no region.
+    if (region.firstParagraph >= 0) {
+        QByteArray& first = lines[region.firstParagraph];
+        const qsizetype pard = find(first, "\\pard");
+        if (pard >= 0)
+            first.insert(pard + 5, "\\keepn");
+    }
 }
 
 } // namespace
@@ -766,63 +1044,28 @@ void ReplaceAll(QByteArray& line, QByteArrayView pattern, QByteArrayView replace
 
 void ApplyKeepRegion(QByteArrayList& lines)
 {
-    qsizetype firstParagraph = -1;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (firstParagraph < 0 && holds(lines[i], "\\deflang"))
-            firstParagraph = i;
-        if (!lines[i].contains('['))
-            continue;
-        QByteArrayView marker = "[keepn]";
-        qsizetype at = findUnescaped(lines[i], "[keepn]");
-        if (at < 0) {
-            marker = "[endstatic]";
-            at = findUnescaped(lines[i], "[endstatic]");
-        }
-        if (at < 0)
-            continue;
-        lines[i].remove(at, marker.size());
-        // The paragraph after the marker starts afresh, without \keepn. A
-        // marker in the last line leaves the whole topic in the region.
-        if (i + 1 < lines.size()) {
-            QByteArray& next = lines[i + 1];
-            const qsizetype par = find(next, "\\par");
-            if (par >= 0)
-                next.insert(par + 4, "\\pard");
-            else
-                next.prepend("\\par \\pard");
-        }
-        // Without a first paragraph before the marker there is no region.
-        if (firstParagraph >= 0) {
-            QByteArray& first = lines[firstParagraph];
-            const qsizetype pard = find(first, "\\pard");
-            if (pard >= 0)
-                first.insert(pard + 5, "\\keepn");
-        }
-        return;
-    }
+    applyKeepRegion(lines, findKeepRegion(lines));
 }
 
 void TranslateHotspots(QByteArray& line, const TTopicList& topics, LogSink& log)
 {
-    translateLine(line, TopicLookup(topics), log);
+    QByteArray scratch;
+    translateLine(line, TopicLookup(topics), log, scratch);
 }
 
 QByteArrayList buildTopicFile(TTopicList& topics, LogSink& log, const BuildStatus& status)
 {
     QByteArrayList lines;
-    withTopicFileLines(topics, log, status, [&lines](const QByteArrayList& shared) {
-        lines.reserve(shared.size());
-        for (const QByteArray& line : shared)
-            lines.append(QByteArray(line.constData(), line.size()));
-    });
+    forEachTopicFileLine(topics, log, status,
+                         [&lines](QByteArrayView line) { lines.append(line.toByteArray()); });
     return lines;
 }
 
-void withTopicFileLines(TTopicList& topics, LogSink& log, const BuildStatus& status,
-                        const std::function<void(const QByteArrayList&)>& use)
+void forEachTopicFileLine(TTopicList& topics, LogSink& log, const BuildStatus& status,
+                          const std::function<void(QByteArrayView)>& use)
 {
     if (topics.Count() == 0)
-        return use({});
+        return;
     StatusText statusText(status);
     statusText.show(QStringLiteral("CREATING OUTPUT FILE"));
 
@@ -885,6 +1128,12 @@ void withTopicFileLines(TTopicList& topics, LogSink& log, const BuildStatus& sta
         log.AddLogLine("    Error - color table not found; topic #1");
     }
 
+    // Each output line's renumbering, when it is still to be done: most
+    // lines are renumbered only as they are translated, so that they are not
+    // copied and held once more in between.
+    std::vector<TopicNumbers> numbers;
+    std::vector<int> lineNumbers(size_t(out.size()), -1);
+
     // Where each topic's lines begin in the output, for messages.
     std::vector<qsizetype> topicStarts{0};
     topicStarts.reserve(size_t(topics.Count()));
@@ -917,28 +1166,71 @@ void withTopicFileLines(TTopicList& topics, LogSink& log, const BuildStatus& sta
         if (copy.size() > 2)
             block.append(copy.mid(2));
         const QByteArray number = QByteArray::number(i);
+        TopicNumbers topicNumbers;
         if (findTable(copy, 0, "{\\fonttbl", nullptr, &entries))
-            mergeFonts(entries, fonts, block);
+            topicNumbers.fonts = mergeFonts(entries, fonts);
         else
             log.AddLogLine("    Error - font table not found; topic #" + number);
         if (findTable(copy, 1, "{\\colortbl", nullptr, &entries))
-            mergeColours(entries, colours, block);
+            topicNumbers.colours = mergeColours(entries, colours);
         else
             log.AddLogLine("    Error - color table not found; topic #" + number);
-        block.last().chop(1);
-        ApplyKeepRegion(block);
+
+        std::vector<int> later(size_t(block.size()), -1);
+        if (topicNumbers.isEmpty()) {
+            block.last().chop(1);
+            applyKeepRegion(block, findKeepRegion(block));
+        } else {
+            // The lines that the topic's end and its non-scrolling region
+            // change are renumbered first, as the whole text was before they
+            // changed (a cut or a removed marker could make or break a
+            // reference); every other line only as it is translated, so
+            // that lines are not copied and held once more in between.
+            const qsizetype last = block.size() - 1;
+            renumber(block, last, last + 1, topicNumbers);
+            block.last().chop(1);
+            numbers.push_back(std::move(topicNumbers));
+            later.assign(size_t(last), int(numbers.size()) - 1);
+            later.push_back(-1);
+            if (const KeepRegion region = findKeepRegion(block); region.markerLine >= 0) {
+                for (const qsizetype k :
+                     {region.markerLine, region.markerLine + 1, region.firstParagraph}) {
+                    if (k >= 0 && k < last && later[size_t(k)] >= 0) {
+                        renumber(block, k, k + 1, numbers.back());
+                        later[size_t(k)] = -1;
+                    }
+                }
+                // The same lines and markers, only moved within their lines.
+                applyKeepRegion(block, findKeepRegion(block));
+            }
+        }
         topicStarts.push_back(out.size());
         out.append(std::move(block));
+        lineNumbers.insert(lineNumbers.end(), later.begin(), later.end());
     }
 
+    QByteArray header = fontPrefix;
+    for (qsizetype k = 0; k < fonts.keys().size(); ++k)
+        header += "{\\f" + QByteArray::number(k) + fonts.keys()[k] + '}';
+    header += '}';
+    QByteArray colourLine = colourPrefix;
+    for (const QByteArray& key : colours.keys())
+        colourLine += key + ';';
+    colourLine += '}';
+
     const TopicLookup lookup(topics);
+    QByteArray scratch;
+    QByteArray renumbered;
     PercentStatus translating(statusText, "TRANSLATING COMMANDS");
     const qsizetype n = out.size();
     for (qsizetype j = 0; j < n; ++j) {
         translating.show(j + 1, n);
-        QByteArray& line = out[j];
+        QByteArray* line = &out[j];
+        if (const int t = lineNumbers[size_t(j)];
+            t >= 0 && renumber(*line, numbers[size_t(t)], renumbered))
+            line = &renumbered;
         try {
-            translateLine(line, lookup, log);
+            translateLine(*line, lookup, log, scratch);
         } catch (const WinHelpBuildError& e) {
             // The topic the line came from: the last one starting at or before it.
             const auto after = std::upper_bound(topicStarts.begin(), topicStarts.end(), j);
@@ -947,20 +1239,16 @@ void withTopicFileLines(TTopicList& topics, LogSink& log, const BuildStatus& sta
                                         .arg(e.message(), QString::number(topic.Number),
                                              shownValue(topic.Title.bytes())));
         }
-        if (line.contains('~')) {
-            ReplaceAll(line, "\\f~", "\\f");
-            ReplaceAll(line, "\\cf~", "\\cf");
+        // The tables' lines are translated like any other, for what the
+        // translation logs, then give way to the merged tables.
+        if (j > 1) {
+            dropRenumberingMarks(*line);
+            if (j == n - 1)
+                line->append('}');
+            use(*line);
+        } else {
+            use(j == 0 ? header : colourLine);
         }
+        out[j] = QByteArray();
     }
-
-    QByteArray header = fontPrefix;
-    for (qsizetype k = 0; k < fonts.keys().size(); ++k)
-        header += "{\\f" + QByteArray::number(k) + fonts.keys()[k] + '}';
-    out[0] = header + '}';
-    QByteArray colourLine = colourPrefix;
-    for (const QByteArray& key : colours.keys())
-        colourLine += key + ';';
-    out[1] = colourLine + '}';
-    out.last().append('}');
-    use(out);
 }

@@ -56,7 +56,7 @@ void TranslateHotspots(QByteArray& line, const TTopicList& topics, LogSink& log)
 // lines.
 QByteArrayList buildTopicFile(TTopicList& topics, LogSink& log, const BuildStatus& status = {});
 
-// The same lines without copying what the build leaves unchanged: they share
-// the topics' texts and are handed to `use` while those are sure to exist.
-void withTopicFileLines(TTopicList& topics, LogSink& log, const BuildStatus& status,
-                        const std::function<void(const QByteArrayList&)>& use);
+// The same lines, each handed to `use` as it is finished, in order, without
+// a copy: a line's bytes are only valid during the call.
+void forEachTopicFileLine(TTopicList& topics, LogSink& log, const BuildStatus& status,
+                          const std::function<void(QByteArrayView)>& use);

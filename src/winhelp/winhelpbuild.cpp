@@ -11,6 +11,9 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <cstring>
+#include <utility>
+
 namespace
 {
 
@@ -55,6 +58,69 @@ void checkOutputs(const QString& projectFile, const QList<std::pair<QString, con
     }
 }
 
+// The topic file, written in pieces as its lines are finished, so that it
+// is never held whole. A file that cannot be made or written is reported
+// when the build is done, as if the file had only been made then: an error
+// of the build itself comes first, and what stood at the name stays.
+class TopicFile
+{
+public:
+    explicit TopicFile(const QString& path)
+        : m_file(path), m_chunk(kChunk + 4096, Qt::Uninitialized)
+    {
+    }
+
+    void add(QByteArrayView line)
+    {
+        if (m_size + line.size() + 2 > m_chunk.size()) {
+            flush();
+            if (line.size() + 2 > m_chunk.size())
+                m_chunk.resize(line.size() + 2);
+        }
+        char* const data = m_chunk.data();
+        std::memcpy(data + m_size, line.data(), size_t(line.size()));
+        m_size += line.size();
+        data[m_size++] = '\r';
+        data[m_size++] = '\n';
+        if (m_size >= kChunk)
+            flush();
+    }
+
+    void finish()
+    {
+        flush();
+        if (!m_failed && !m_file.commit())
+            m_failed = true;
+        if (m_failed)
+            throw WinHelpBuildError(m_file.errorString());
+    }
+
+private:
+    static constexpr qsizetype kChunk = 1 << 20;
+
+    void flush()
+    {
+        const qsizetype size = std::exchange(m_size, 0);
+        if (m_failed)
+            return;
+        if (!m_opened) {
+            m_opened = true;
+            if (!m_file.open()) {
+                m_failed = true;
+                return;
+            }
+        }
+        if (!m_file.write(QByteArrayView(m_chunk.constData(), size)))
+            m_failed = true;
+    }
+
+    OutputFile m_file;
+    QByteArray m_chunk;
+    qsizetype m_size = 0;
+    bool m_opened = false;
+    bool m_failed = false;
+};
+
 // Deletes the build's files however the build ends.
 struct BuildFiles {
     QStringList paths;
@@ -98,9 +164,10 @@ WinHelpBuildResult runWinHelpBuild(TProjectData& project, const WinHelpBuildOpti
                      outputs);
         // Files count as the build's once written: a write that fails leaves
         // what stood there.
-        withTopicFileLines(project.Topics, log, options.status, [&](const QByteArrayList& lines) {
-            writeLines(result.topicFile, lines);
-        });
+        TopicFile topicFile(result.topicFile);
+        forEachTopicFileLine(project.Topics, log, options.status,
+                             [&topicFile](QByteArrayView line) { topicFile.add(line); });
+        topicFile.finish();
         files.paths << result.topicFile;
 
         const HelpProjectPaths paths{options.projectFile, compilerLog, result.topicFile,
