@@ -573,17 +573,24 @@ QByteArray HtmlPageWriter::BuildTopicPage(int position)
     return translate(std::move(page), position);
 }
 
-QString HtmlPageWriter::WriteTopicPage(int position, const QString& path)
+QString HtmlPageWriter::BuildTopicPage(int position, QByteArray* page)
 {
-    QByteArray page;
     try {
-        page = BuildTopicPage(position);
+        *page = BuildTopicPage(position);
     } catch (const RtfToHtmlError& e) {
         const TTopic& topic = *m_project.Topics.Get(position);
         return QStringLiteral("Topic #%1 \"%2\" cannot be exported: %3")
             .arg(QString::number(topic.Number), ansi::decode(topic.Title.bytes()),
                  QString::fromLatin1(e.what()));
     }
+    return QString();
+}
+
+QString HtmlPageWriter::WriteTopicPage(int position, const QString& path)
+{
+    QByteArray page;
+    if (QString error = BuildTopicPage(position, &page); !error.isEmpty())
+        return error;
     return writeExportFile(path, page);
 }
 
@@ -944,11 +951,14 @@ bool HtmlPageWriter::existsInExport(QByteArrayView name)
     const QByteArray key = name.toByteArray();
     if (const auto it = m_exists.constFind(key); it != m_exists.cend())
         return *it;
-    const bool exists = QFileInfo(joinPath(m_settings.exportFolder, name)).isFile();
     // Pages and project files may yet be written by this export.
     const QByteArray lower = key.toLower();
-    if (!lower.endsWith(".html") && !lower.endsWith(".hhc") && !lower.endsWith(".hhk") &&
-        !lower.endsWith(".hhp"))
+    const bool exportFile = lower.endsWith(".html") || lower.endsWith(".hhc") ||
+                            lower.endsWith(".hhk") || lower.endsWith(".hhp");
+    if (exportFile && m_settleWrites)
+        m_settleWrites();
+    const bool exists = QFileInfo(joinPath(m_settings.exportFolder, name)).isFile();
+    if (!exportFile)
         m_exists.insert(key, exists);
     return exists;
 }

@@ -60,10 +60,16 @@ public:
 
     // The page of the topic at `position`. Throws RtfToHtmlError.
     QByteArray BuildTopicPage(int position);
+    // The same into `page`; returns an empty string or the message that names
+    // the topic.
+    QString BuildTopicPage(int position, QByteArray* page);
     // Builds the page and writes it to `path`; returns an empty string or the
     // message that names the topic or the file.
     QString WriteTopicPage(int position, const QString& path);
 
+    // Called before the export folder is searched for a page or project
+    // file, which the caller's write under way may yet make.
+    void SetSettleWrites(std::function<void()> settle) { m_settleWrites = std::move(settle); }
     // The URL a general link's target or a button's macro ("!...") leads to,
     // empty when it cannot be expressed in HTML.
     QByteArray ResolveLinkTarget(QByteArrayView target, int position);
@@ -90,6 +96,7 @@ private:
     const TProjectData& m_project;
     HtmlPageSettings m_settings;
     LogSink& m_log;
+    std::function<void()> m_settleWrites;
     // Byte strings to topic positions, the first position of a string kept:
     // one array of slots and one of key bytes, so that a look-up, made for
     // every link, touches little memory and makes no key.

@@ -10,8 +10,106 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <utility>
+
 namespace
 {
+
+// Writes the pages one at a time on a thread of its own, so that the file
+// system's share of a page (as large as the conversion's) overlaps the
+// building of the next. The thread only writes bytes it was handed; the
+// pages are built, and the log is written, on the caller's thread.
+class BackgroundWrites
+{
+public:
+    BackgroundWrites() : m_thread([this] { run(); }) {}
+    ~BackgroundWrites()
+    {
+        wait();
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    BackgroundWrites(const BackgroundWrites&) = delete;
+    BackgroundWrites& operator=(const BackgroundWrites&) = delete;
+
+    // Waits for the write under way, if any; returns its message.
+    QString wait()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_pending; });
+        return std::exchange(m_error, QString());
+    }
+    // The same, keeping the message for wait().
+    void settle()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_pending; });
+    }
+
+    // Starts writing the bytes to the path; call wait() first.
+    void start(QString path, QByteArray bytes)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_path = std::move(path);
+            m_bytes = std::move(bytes);
+            m_pending = true;
+        }
+        m_changed.notify_all();
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return m_pending || m_stop; });
+            if (!m_pending)
+                return;
+            const QString path = std::exchange(m_path, QString());
+            const QByteArray bytes = std::exchange(m_bytes, QByteArray());
+            lock.unlock();
+            QString error = writeExportFile(path, bytes);
+            lock.lock();
+            m_error = std::move(error);
+            m_pending = false;
+            m_changed.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    QString m_path;
+    QByteArray m_bytes;
+    QString m_error;
+    bool m_pending = false;
+    bool m_stop = false;
+    std::thread m_thread; // last: started once the members above exist
+};
+
+// Holds a page's log lines until the page before it is known to be written,
+// so that an export that stops at a page logs what it did up to there.
+class HeldLog final : public LogSink
+{
+public:
+    void AddLogLine(const QByteArray& line) override { m_lines.append(line); }
+    void passTo(LogSink& log)
+    {
+        for (const QByteArray& line : std::as_const(m_lines))
+            log.AddLogLine(line);
+        m_lines.clear();
+    }
+
+private:
+    QByteArrayList m_lines;
+};
 
 const QByteArray SitemapHead =
     "<HTML>\r\n<HEAD>\r\n<meta name=\"GENERATOR\" content=\"Quillory\">\r\n"
@@ -225,7 +323,10 @@ HtmlExportResult ExportHtmlProject(const TProjectData& project, const QString& p
         settings.projectFolder = QFileInfo(localPath(projectFileName)).absolutePath();
     settings.converterPath = options.converterPath;
     settings.run = options.run;
-    HtmlPageWriter writer(project, settings, log);
+    BackgroundWrites writes;
+    HeldLog held;
+    HtmlPageWriter writer(project, settings, held);
+    writer.SetSettleWrites([&writes] { writes.settle(); });
 
     const int count = project.Topics.Count();
     for (int pos = 0; pos < count; ++pos) {
@@ -233,11 +334,19 @@ HtmlExportResult ExportHtmlProject(const TProjectData& project, const QString& p
             options.beforeTopic(pos, count);
         const TTopic& topic = *project.Topics.Get(pos);
         const QByteArray page = topicPageName(topic.Number);
-        if (QString error = writer.WriteTopicPage(pos, folder.filePath(QString::fromLatin1(page)));
-            !error.isEmpty()) {
+        QByteArray bytes;
+        const QString buildError = writer.BuildTopicPage(pos, &bytes);
+        // The page before must be written before this one's lines are logged.
+        if (QString error = writes.wait(); !error.isEmpty()) {
             result.error = error;
             return result;
         }
+        held.passTo(log);
+        if (!buildError.isEmpty()) {
+            result.error = buildError;
+            return result;
+        }
+        writes.start(folder.filePath(QString::fromLatin1(page)), std::move(bytes));
         // Names relative to the .hhp, which lies beside the pages.
         addLine(hhp, page);
 
@@ -253,6 +362,10 @@ HtmlExportResult ExportHtmlProject(const TProjectData& project, const QString& p
         if (const QByteArray rest = trimmedText(QByteArrayView(keywords).sliced(start));
             !rest.isEmpty())
             addSitemapEntry(hhk, rest, page);
+    }
+    if (QString error = writes.wait(); !error.isEmpty()) {
+        result.error = error;
+        return result;
     }
     addLine(hhk, "</UL>");
     addLine(hhk, "</BODY></HTML>");

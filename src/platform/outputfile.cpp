@@ -105,8 +105,18 @@ bool OutputFile::fail(const QString& message)
 bool OutputFile::open()
 {
     const QString shown = shownPath(QDir::toNativeSeparators(m_path));
-    if (const QString what = describeNonRegular(fileKindAt(m_path)); !what.isEmpty())
+    const FileKind kind = fileKindAt(m_path);
+    if (const QString what = describeNonRegular(kind); !what.isEmpty())
         return fail(QStringLiteral("Cannot write %1: it is %2, not a file").arg(shown, what));
+    // Where nothing stands, the file is made at its own name: nothing is
+    // there to keep, and a name made exclusively is never a link's.
+    if (kind == FileKind::Missing) {
+        m_file.setFileName(m_path);
+        if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            m_inPlace = true;
+            return true;
+        }
+    }
     // A fresh name beside the output: created, never opened through a link.
     const QString stem = m_path + QStringLiteral(".new");
     for (int attempt = 0; attempt < 16; ++attempt) {
@@ -154,10 +164,13 @@ bool OutputFile::commit()
     m_file.close();
     if (!flushed || m_file.error() != QFileDevice::NoError)
         return fail(QStringLiteral("Cannot write file %1: %2").arg(shown, reason));
-    std::error_code error;
-    fs::rename(toFsPath(m_file.fileName()), toFsPath(m_path), error);
-    if (error)
-        return fail(QStringLiteral("Cannot write file %1: %2").arg(shown, systemMessage(error)));
+    if (!m_inPlace) {
+        std::error_code error;
+        fs::rename(toFsPath(m_file.fileName()), toFsPath(m_path), error);
+        if (error)
+            return fail(
+                QStringLiteral("Cannot write file %1: %2").arg(shown, systemMessage(error)));
+    }
     m_committed = true;
     return true;
 }

@@ -19,7 +19,8 @@ FileKind fileKindBehindLinks(const QString& path);
 QString describeNonRegular(FileKind kind);
 
 // A build output: written as a new file beside its name, which then replaces
-// whatever stood at the name. A link standing there is replaced, never
+// whatever stood at the name (where nothing stands, made at the name itself
+// and removed again unless committed). A link standing there is replaced, never
 // followed; a folder, device, pipe or socket there stops the write before
 // anything is written. Nothing is synced: outputs are made again from the
 // project each time.
@@ -45,6 +46,7 @@ private:
     QFile m_file;
     QString m_error;
     bool m_committed = false;
+    bool m_inPlace = false; // made at m_path itself: nothing stood there
 };
 
 // Writes all the bytes to the device, going on after a short write: the

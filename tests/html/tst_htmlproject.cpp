@@ -100,6 +100,7 @@ private Q_SLOTS:
     void corpusSitemaps();
     void pageErrorStopsExport();
     void unwritableFolderFails();
+    void writeErrorStopsAtItsPage();
     void compilerLog_data();
     void compilerLog();
     void compileSampleWithChmcmd();
@@ -352,6 +353,35 @@ void TestHtmlProject::unwritableFolderFails()
     QVERIFY2(r.error.startsWith(QLatin1String("Cannot create file")) &&
                  r.error.contains(QLatin1String("help1.html")),
              qPrintable(r.error));
+}
+
+// Pages are written while the next one is built: a page that cannot be
+// written still ends the export there, with the log of the pages before it
+// and nothing of the pages after; a page named by a later topic is there.
+void TestHtmlProject::writeErrorStopsAtItsPage()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("help3.html")));
+    TProjectData p;
+    p.Topics.Add(topic(1, "a", {}, doc("\\{mci missing1.avi\\}")));
+    p.Topics.Add(topic(2, "b", {}, doc("\\{mci help1.html\\}")));
+    p.Topics.Add(topic(3, "c", {}, doc("\\{mci missing3.avi\\}")));
+    p.Topics.Add(topic(4, "d", {}, doc("\\{mci missing4.avi\\}")));
+    LogLines log;
+    const HtmlExportResult r =
+        ExportHtmlProject(p, QStringLiteral("/x/guide.qlp"), dir.path(), log);
+    QVERIFY2(r.error.contains(QLatin1String("help3.html")) &&
+                 r.error.contains(QLatin1String("a folder")),
+             qPrintable(r.error));
+    const QByteArrayList expected{"Quillory HTML Export",
+                                  QDir::toNativeSeparators(dir.filePath(QStringLiteral("guide.hhp")))
+                                      .toLocal8Bit(),
+                                  "",
+                                  "  Multimedia file not found: \"missing1.avi\" in topic #1",
+                                  "  Multimedia file not found: \"missing3.avi\" in topic #3"};
+    QCOMPARE(log.lines, expected);
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("help2.html"))).isFile());
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("help4.html"))));
 }
 
 void TestHtmlProject::compilerLog_data()
