@@ -105,6 +105,7 @@ private:
     std::vector<PendingLink> m_links;
     std::vector<bool> m_hasLinks;       // per imported topic
     QHash<QByteArray, int> m_byContext; // lower-case context string -> position
+    QHash<qint32, int> m_byNumber;      // topic ID -> first position
 };
 
 QString Importer::where() const
@@ -302,7 +303,7 @@ QByteArray Importer::linkMarker(const PendingLink& link) const
         if (pos >= 0) {
             const qint32 id = m_project.Topics.Get(pos)->Number;
             // Only when the ID leads back to this very topic.
-            if (m_project.Topics.FindTopicByNumber(id) == pos) {
+            if (m_byNumber.value(id, -1) == pos) {
                 m.topicLink = true;
                 m.target = QString::number(id);
             }
@@ -333,6 +334,8 @@ void Importer::finish(const QHash<QByteArray, qint32>& map)
     }
     for (int i = 0; i < count; ++i)
         m_byContext.insert(topics.Get(i)->ContextString.bytes().toLower(), i);
+    for (int i = count - 1; i >= 0; --i)
+        m_byNumber.insert(topics.Get(i)->Number, i);
     for (int i = m_first; i < count; ++i) {
         if (!m_hasLinks[size_t(i - m_first)])
             continue;
