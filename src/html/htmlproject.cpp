@@ -11,6 +11,7 @@
 #include <QHash>
 
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -18,97 +19,154 @@
 namespace
 {
 
-// Writes the pages one at a time on a thread of its own, so that the file
+// Writes the pages in order on a thread of its own, so that the file
 // system's share of a page (as large as the conversion's) overlaps the
-// building of the next. The thread only writes bytes it was handed; the
-// pages are built, and the log is written, on the caller's thread.
+// building of the next ones. The thread only writes bytes it was handed; the
+// pages are built, and the log is written, on the caller's thread. The first
+// page that cannot be written ends the writing: no page after it is written.
 class BackgroundWrites
 {
 public:
     BackgroundWrites() : m_thread([this] { run(); }) {}
     ~BackgroundWrites()
     {
-        wait();
         {
-            const std::lock_guard lock(m_mutex);
+            std::unique_lock lock(m_mutex);
             m_stop = true;
+            m_queue.clear();
+            m_changed.notify_all();
         }
-        m_changed.notify_all();
         m_thread.join();
     }
     BackgroundWrites(const BackgroundWrites&) = delete;
     BackgroundWrites& operator=(const BackgroundWrites&) = delete;
 
-    // Waits for the write under way, if any; returns its message.
-    QString wait()
+    struct Progress {
+        qsizetype written = 0; // pages written, in the order they were added
+        QString error;         // why the next one was not
+    };
+
+    // Adds a page; waits while many pages wait already.
+    void add(QString path, QByteArray bytes)
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return !m_pending; });
-        return std::exchange(m_error, QString());
-    }
-    // The same, keeping the message for wait().
-    void settle()
-    {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return !m_pending; });
+        waitUntil(lock, [this] {
+            return !m_error.isEmpty() ||
+                   (m_queue.size() < kMaxPages && m_queuedBytes < kMaxBytes);
+        });
+        if (!m_error.isEmpty())
+            return;
+        m_queuedBytes += bytes.size();
+        m_queue.push_back({std::move(path), std::move(bytes)});
+        // Woken for a few pages at a time rather than for each.
+        if (m_writerIdle && (m_queue.size() >= kWakePages || m_queuedBytes >= kWakeBytes))
+            m_changed.notify_all();
     }
 
-    // Starts writing the bytes to the path; call wait() first.
-    void start(QString path, QByteArray bytes)
+    // How far the writing is, without waiting.
+    Progress progress()
     {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_path = std::move(path);
-            m_bytes = std::move(bytes);
-            m_pending = true;
-        }
-        m_changed.notify_all();
+        const std::lock_guard lock(m_mutex);
+        return {m_written, m_error};
+    }
+
+    // Waits until every page added is written, or one failed.
+    Progress finish()
+    {
+        std::unique_lock lock(m_mutex);
+        if (m_writerIdle && !m_queue.empty())
+            m_changed.notify_all();
+        waitUntil(lock, [this] { return !m_error.isEmpty() || (m_queue.empty() && !m_busy); });
+        return {m_written, m_error};
     }
 
 private:
+    static constexpr size_t kMaxPages = 64;
+    static constexpr qsizetype kMaxBytes = 16 << 20;
+    static constexpr size_t kWakePages = 8;
+    static constexpr qsizetype kWakeBytes = 1 << 20;
+
+    struct Page {
+        QString path;
+        QByteArray bytes;
+    };
+
+    template <typename Done>
+    void waitUntil(std::unique_lock<std::mutex>& lock, Done done)
+    {
+        m_callerWaiting = true;
+        m_changed.wait(lock, done);
+        m_callerWaiting = false;
+    }
+
     void run()
     {
         std::unique_lock lock(m_mutex);
         for (;;) {
-            m_changed.wait(lock, [this] { return m_pending || m_stop; });
-            if (!m_pending)
+            m_writerIdle = true;
+            m_changed.wait(lock, [this] { return !m_queue.empty() || m_stop; });
+            m_writerIdle = false;
+            if (m_stop)
                 return;
-            const QString path = std::exchange(m_path, QString());
-            const QByteArray bytes = std::exchange(m_bytes, QByteArray());
+            Page page = std::move(m_queue.front());
+            m_queue.pop_front();
+            m_busy = true;
             lock.unlock();
-            QString error = writeExportFile(path, bytes);
+            QString error = writeExportFile(page.path, page.bytes);
             lock.lock();
-            m_error = std::move(error);
-            m_pending = false;
-            m_changed.notify_all();
+            m_busy = false;
+            m_queuedBytes -= page.bytes.size();
+            if (error.isEmpty()) {
+                ++m_written;
+            } else {
+                m_error = std::move(error);
+                m_queue.clear();
+            }
+            if (m_callerWaiting)
+                m_changed.notify_all();
         }
     }
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    QString m_path;
-    QByteArray m_bytes;
+    std::deque<Page> m_queue;
+    qsizetype m_queuedBytes = 0;
+    qsizetype m_written = 0;
     QString m_error;
-    bool m_pending = false;
+    bool m_busy = false;
+    bool m_writerIdle = false;
+    bool m_callerWaiting = false;
     bool m_stop = false;
     std::thread m_thread; // last: started once the members above exist
 };
 
-// Holds a page's log lines until the page before it is known to be written,
-// so that an export that stops at a page logs what it did up to there.
+// Holds each page's log lines until the pages before it are known to be
+// written, so that an export that stops at a page logs what it did up to
+// there, as if each page were written as soon as it was built.
 class HeldLog final : public LogSink
 {
 public:
-    void AddLogLine(const QByteArray& line) override { m_lines.append(line); }
-    void passTo(LogSink& log)
+    void AddLogLine(const QByteArray& line) override { m_current.append(line); }
+    // The lines logged since the last call belong to the next page.
+    void endPage()
     {
-        for (const QByteArray& line : std::as_const(m_lines))
-            log.AddLogLine(line);
-        m_lines.clear();
+        m_pages.push_back(std::move(m_current));
+        m_current.clear();
+    }
+    // Passes on the lines of every page whose pages before are written.
+    void passTo(LogSink& log, qsizetype written)
+    {
+        for (; m_passed <= written && !m_pages.empty(); ++m_passed) {
+            for (const QByteArray& line : std::as_const(m_pages.front()))
+                log.AddLogLine(line);
+            m_pages.pop_front();
+        }
     }
 
 private:
-    QByteArrayList m_lines;
+    QByteArrayList m_current;
+    std::deque<QByteArrayList> m_pages;
+    qsizetype m_passed = 0; // pages whose lines were passed on
 };
 
 const QByteArray SitemapHead =
@@ -326,7 +384,13 @@ HtmlExportResult ExportHtmlProject(const TProjectData& project, const QString& p
     BackgroundWrites writes;
     HeldLog held;
     HtmlPageWriter writer(project, settings, held);
-    writer.SetSettleWrites([&writes] { writes.settle(); });
+    writer.SetSettleWrites([&writes] { writes.finish(); });
+    // Stops the export when a page could not be written.
+    auto passLog = [&](const BackgroundWrites::Progress& progress) {
+        held.passTo(log, progress.written);
+        result.error = progress.error;
+        return progress.error.isEmpty();
+    };
 
     const int count = project.Topics.Count();
     for (int pos = 0; pos < count; ++pos) {
@@ -336,17 +400,15 @@ HtmlExportResult ExportHtmlProject(const TProjectData& project, const QString& p
         const QByteArray page = topicPageName(topic.Number);
         QByteArray bytes;
         const QString buildError = writer.BuildTopicPage(pos, &bytes);
-        // The page before must be written before this one's lines are logged.
-        if (QString error = writes.wait(); !error.isEmpty()) {
-            result.error = error;
-            return result;
-        }
-        held.passTo(log);
+        held.endPage();
         if (!buildError.isEmpty()) {
-            result.error = buildError;
+            if (passLog(writes.finish()))
+                result.error = buildError;
             return result;
         }
-        writes.start(folder.filePath(QString::fromLatin1(page)), std::move(bytes));
+        if (!passLog(writes.progress()))
+            return result;
+        writes.add(folder.filePath(QString::fromLatin1(page)), std::move(bytes));
         // Names relative to the .hhp, which lies beside the pages.
         addLine(hhp, page);
 
@@ -363,10 +425,8 @@ HtmlExportResult ExportHtmlProject(const TProjectData& project, const QString& p
             !rest.isEmpty())
             addSitemapEntry(hhk, rest, page);
     }
-    if (QString error = writes.wait(); !error.isEmpty()) {
-        result.error = error;
+    if (!passLog(writes.finish()))
         return result;
-    }
     addLine(hhk, "</UL>");
     addLine(hhk, "</BODY></HTML>");
 
