@@ -89,7 +89,8 @@ void TProjectDocument::NewDocument(int idMode, int idIncrement)
     Compress = true;
 }
 
-TProjectDocument::LoadResult TProjectDocument::LoadProject(const QString& path)
+TProjectDocument::LoadResult TProjectDocument::LoadProject(const QString& path,
+                                                          TProjectData* previous)
 {
     if (!QFileInfo(path).isFile()) {
         const FileKind kind = fileKindBehindLinks(path);
@@ -103,6 +104,8 @@ TProjectDocument::LoadResult TProjectDocument::LoadProject(const QString& path)
     // could write over the file that was open before.
     if (const QString error = readProjectFile(path, loaded); !error.isEmpty())
         return {LoadStatus::Failed, error};
+    if (previous)
+        *previous = std::move(static_cast<TProjectData&>(*this));
     static_cast<TProjectData&>(*this) = std::move(loaded);
     CurrentTopic = Topics.Count() > 0 ? 0 : -1;
     SetFileName(path);

@@ -82,7 +82,10 @@ public:
     // Reads a project file. A missing file (or a folder, a device...) changes nothing; a file that cannot
     // be read leaves the document exactly as it was. On success the document
     // holds the file, is named after it, shows topic 0 (if any) and is not modified.
-    LoadResult LoadProject(const QString& path);
+    // `previous`, when given, receives what the document held before instead
+    // of its being freed here, so that a caller can free a large project
+    // after showing the new one.
+    LoadResult LoadProject(const QString& path, TProjectData* previous = nullptr);
 
     // Writes the document to FileName; on success clears the modified state.
     // Returns the error text on failure (the document then stays modified).

@@ -9,6 +9,7 @@
 #include "platform/prompter.h"
 
 #include <QFileInfo>
+#include <QTimer>
 
 bool TMainForm::ConfirmSave()
 {
@@ -110,11 +111,14 @@ void TMainForm::MRUList1MRUItemClick(const QString& fileName)
 
 void TMainForm::LoadProject(const QString& path)
 {
+    // The project open before is freed once the new one shows.
+    auto previous = std::make_shared<TProjectData>();
     const auto result = [&] {
         BusyCursor busy;
         grid->closeCellEditor();
-        return Doc.LoadProject(path);
+        return Doc.LoadProject(path, previous.get());
     }();
+    QTimer::singleShot(0, this, [previous] {});
     if (result.status == TProjectDocument::LoadStatus::NoFile)
         return;
     if (result.status == TProjectDocument::LoadStatus::Failed) {

@@ -547,13 +547,21 @@ void TestProjectFile::failedLoadKeepsOpenDocument()
     doc.Topics.Get(0)->Title = "Edited";
     doc.SetModified(true);
 
-    const auto result = doc.LoadProject(bad);
+    TProjectData previous;
+    const auto result = doc.LoadProject(bad, &previous);
     QCOMPARE(result.status, TProjectDocument::LoadStatus::Failed);
     QCOMPARE(result.message, QStringLiteral("'x' is not a valid integer value"));
     QCOMPARE(doc.FileName, good);
     QCOMPARE(doc.Topics.Count(), 1);
     QCOMPARE(doc.Topics.Get(0)->Title.bytes(), QByteArray("Edited"));
     QVERIFY(doc.isModified());
+    QCOMPARE(previous.Topics.Count(), 0);
+
+    // A load that succeeds hands what the document held to the caller.
+    QCOMPARE(doc.LoadProject(good, &previous).status, TProjectDocument::LoadStatus::Loaded);
+    QCOMPARE(previous.Topics.Count(), 1);
+    QCOMPARE(previous.Topics.Get(0)->Title.bytes(), QByteArray("Edited"));
+    QCOMPARE(doc.Topics.Get(0)->Title.bytes(), QByteArray("Intro"));
 }
 
 void TestProjectFile::missingFileChangesNothing()
