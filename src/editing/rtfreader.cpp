@@ -10,7 +10,6 @@
 #include <QTextDocumentFragment>
 #include <QTextList>
 #include <array>
-#include <bitset>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -360,17 +359,6 @@ const std::array<char16_t, 256>& codePage()
         return t;
     }();
     return table;
-}
-
-bool inCodePage(char16_t c)
-{
-    static const std::bitset<65536> held = [] {
-        std::bitset<65536> b;
-        for (const char16_t u : codePage())
-            b.set(u);
-        return b;
-    }();
-    return held.test(c);
 }
 
 bool isLetter(char c)
@@ -1147,8 +1135,8 @@ void Reader::bodyWord(const WordInfo& info, bool hasParam, int param)
     case W::U: {
         const char16_t c = char16_t(param < 0 ? param + 65536 : param);
         // The text is held in the code page: what it cannot hold shows as
-        // the "?" it will be stored as.
-        text(inCodePage(c) ? c : u'?');
+        // the best fit or "?" it will be stored as.
+        text(ansi::storedChar(c));
         m_ucSkip = s.uc;
         break;
     }

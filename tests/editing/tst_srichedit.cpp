@@ -88,17 +88,18 @@ void TestSRichEdit::loadTypeUndoStore()
 }
 
 // Shift+Enter starts a paragraph like Enter (the layout has no line breaks
-// inside one); a character the code page lacks shows as the "?" it is stored as.
+// inside one); a character the code page lacks shows as the best fit or "?" it
+// is stored as.
 void TestSRichEdit::typingKeepsToTheLayout()
 {
     TSRichEdit edit;
     edit.setRtf(QByteArray());
     QTest::keyClicks(&edit, "a");
     QTest::keyClick(&edit, Qt::Key_Return, Qt::ShiftModifier);
-    type(&edit, QString::fromUtf8("b\u03a9\tc\u00e9"));
-    QCOMPARE(edit.plainText(), QString::fromUtf8("a\nb?\tc\u00e9"));
+    type(&edit, QString::fromUtf8("b\u03a9\u4e2d\tc\u00e9\u0142\u2009"));
+    QCOMPARE(edit.plainText(), QString::fromUtf8("a\nbO?\tc\u00e9l "));
     QCOMPARE(body(edit.rtf()),
-             QByteArray("\\pard\\plain\\f0\\fs22 a\r\n\\par b?\\tab c\\'e9\r\n\\par }\r\n"));
+             QByteArray("\\pard\\plain\\f0\\fs22 a\r\n\\par bO?\\tab c\\'e9l \r\n\\par }\r\n"));
 
     // Tab at the start of a bullet item is a tab, not a deeper list level.
     const QByteArray bullet = "\\pard{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}\\fi-200"

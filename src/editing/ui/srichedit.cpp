@@ -41,7 +41,7 @@ QByteArray rtfFrom(const QMimeData* source)
 // What the code page can hold of the text, as the stored topic will have it.
 QString ansiText(const QString& text)
 {
-    return ansi::decode(ansi::encode(text));
+    return ansi::storable(text);
 }
 
 int twips(qreal pixels)

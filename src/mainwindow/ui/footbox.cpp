@@ -30,6 +30,7 @@ TFootBox::TFootBox(Prompter& prompter, QWidget* parent) : QDialog(parent), m_pro
     setProperty(HelpContextProperty, 100);
     auto edit = [this](int limit) {
         auto* e = new QLineEdit(this);
+        showStorableText(e);
         e->setProperty(kLimit, limit);
         e->installEventFilter(this);
         return e;
@@ -38,6 +39,7 @@ TFootBox::TFootBox(Prompter& prompter, QWidget* parent) : QDialog(parent), m_pro
         auto* c = new QComboBox(this);
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
+        showStorableText(c->lineEdit());
         c->lineEdit()->setProperty(kLimit, limit);
         c->lineEdit()->installEventFilter(this);
         return c;
