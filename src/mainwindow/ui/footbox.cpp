@@ -58,6 +58,13 @@ TFootBox::TFootBox(Prompter& prompter, QWidget* parent) : QDialog(parent), m_pro
     comment1->addItems(
         {QStringLiteral("Editing"), QStringLiteral("Testing"), QStringLiteral("Done")});
 
+    // Wide enough for a usual title or keyword list ("project;new
+    // project;creating a project") to show whole; the ID keeps its narrow box.
+    const int fieldWidth = fontMetrics().averageCharWidth() * 44;
+    for (QWidget* field : std::initializer_list<QWidget*>{
+             title1, anchor1, keywords1, awords1, build1, browse1, window1, macro1, comment1})
+        field->setMinimumWidth(fieldWidth);
+
     auto* frame = new QGroupBox(this);
     auto* form = new QFormLayout(frame);
     QWidget* const fields[] = {id1,    title1,  anchor1, keywords1, awords1,
