@@ -667,7 +667,10 @@ void Reader::closeParagraph()
     openParagraph();
     flush();
     m_cellPending = false;
-    m_cursor.setBlockFormat(blockFormat(st().para));
+    QTextBlockFormat format = blockFormat(st().para);
+    if (m_bullet)
+        setFirstLineIndent(format, format.textIndent(), true);
+    m_cursor.setBlockFormat(format);
     m_cursor.setBlockCharFormat(charFormat(st().chr));
     if (m_bullet) {
         // Qt touches every item of a list when one is added, so a long run of
@@ -680,7 +683,7 @@ void Reader::closeParagraph()
             QTextListFormat lf;
             lf.setStyle(QTextListFormat::ListDisc);
             // The paragraph's own indents place the text, as they do in the
-            // file; the bullet hangs before the first line.
+            // file; the bullet hangs before the left indent.
             lf.setIndent(0);
             m_list = m_cursor.createList(lf);
         }

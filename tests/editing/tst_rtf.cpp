@@ -1,6 +1,7 @@
 // The editor's RTF: reading into a QTextDocument, writing its fixed layout,
 // and the round trip between the two.
 #include "document/projectfile.h"
+#include "editing/rtfcommon.h"
 #include "editing/rtflayout.h"
 #include "editing/rtfreader.h"
 #include "editing/rtfwriter.h"
@@ -34,14 +35,19 @@ QString dump(const QTextDocument& doc)
             words << "qr";
         else if (a & Qt::AlignJustify)
             words << "qj";
-        if (const int fi = qRound(f.textIndent() * 15))
+        const bool bullet = b.textList() != nullptr;
+        if (const int fi = qRound(rtf::firstLineIndent(f, bullet) * 15))
             words << QStringLiteral("fi%1").arg(fi);
         if (const int li = qRound(f.leftMargin() * 15))
             words << QStringLiteral("li%1").arg(li);
         if (const int ri = qRound(f.rightMargin() * 15))
             words << QStringLiteral("ri%1").arg(ri);
-        if (b.textList())
+        if (bullet)
             words << "bullet";
+        // A bullet paragraph's first line starts at the left indent like the
+        // others, the bullet before it.
+        if (bullet && f.textIndent() != 0)
+            words << "hanging";
         QString line = words.isEmpty() ? QString() : "<" + words.join(' ') + ">";
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat c = it.fragment().charFormat();
