@@ -1,6 +1,7 @@
 #include "fields.h"
 
 #include "controls/updown.h"
+#include "platform/ansicodec.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -8,6 +9,31 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QValidator>
+
+namespace
+{
+
+// Accepts every text, after turning it into what the code page keeps of it;
+// the line edit takes the changed text and caret over.
+class StorableValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& pos) const override
+    {
+        const QString stored = ansi::storable(input);
+        if (stored != input) {
+            // A surrogate pair turns into one character: the caret follows.
+            pos = int(ansi::storable(QStringView(input).left(pos)).size());
+            input = stored;
+        }
+        return Acceptable;
+    }
+};
+
+} // namespace
 
 QWidget* withArrows(QLineEdit* edit, TUpDown* arrows, int editWidth)
 {
@@ -22,6 +48,11 @@ QWidget* withArrows(QLineEdit* edit, TUpDown* arrows, int editWidth)
     row->addWidget(arrows);
     row->addStretch();
     return box;
+}
+
+void showStorableText(QLineEdit* edit)
+{
+    edit->setValidator(new StorableValidator(edit));
 }
 
 QPushButton* browseButton(QWidget* parent)

@@ -16,6 +16,11 @@ inline constexpr char HelpContextProperty[] = "helpContext";
 // An edit with its arrows right beside it, as one field.
 QWidget* withArrows(QLineEdit* edit, TUpDown* arrows, int editWidth);
 
+// Makes the edit show what will be stored of its text: a typed, pasted or
+// dropped character the code page cannot hold turns at once into its best
+// fit or "?", as in the topic editor.
+void showStorableText(QLineEdit* edit);
+
 // The folder button beside a path edit.
 QPushButton* browseButton(QWidget* parent);
 

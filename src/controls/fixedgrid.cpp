@@ -1,5 +1,7 @@
 #include "fixedgrid.h"
 
+#include "controls/fields.h"
+
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -34,7 +36,7 @@ void drawCellText(QPainter* p, const QRect& r, const QString& text)
 }
 
 // Draws the cells as the grid always looked and gives every cell editor a
-// 255-character limit and a commit at each keystroke.
+// 255-character limit, a commit at each keystroke and the text as stored.
 class GridDelegate : public QStyledItemDelegate
 {
 public:
@@ -84,6 +86,7 @@ public:
         if (editor) {
             editor->setMaxLength(255);
             editor->setFrame(false);
+            showStorableText(editor);
             connect(editor, &QLineEdit::textEdited, this,
                     [this, editor] { Q_EMIT const_cast<GridDelegate*>(this)->commitData(editor); });
         }

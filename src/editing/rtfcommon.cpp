@@ -1,5 +1,6 @@
 #include "rtfcommon.h"
 
+#include <QTextBlockFormat>
 #include <QTextCharFormat>
 
 namespace rtf
@@ -11,6 +12,24 @@ QFont baseFont()
     font.setPointSizeF(BasePointSize);
     font.setStyleHint(QFont::SansSerif);
     return font;
+}
+
+qreal firstLineIndent(const QTextBlockFormat& format, bool bullet)
+{
+    if (bullet && format.hasProperty(BulletFirstIndent))
+        return format.doubleProperty(BulletFirstIndent);
+    return format.textIndent();
+}
+
+void setFirstLineIndent(QTextBlockFormat& format, qreal pixels, bool bullet)
+{
+    if (bullet) {
+        format.setProperty(BulletFirstIndent, pixels);
+        format.setTextIndent(0);
+    } else {
+        format.clearProperty(BulletFirstIndent);
+        format.setTextIndent(pixels);
+    }
 }
 
 CharAttributes charAttributes(const QTextCharFormat& f, const QFont& defaults)

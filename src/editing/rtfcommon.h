@@ -26,6 +26,19 @@ inline constexpr qreal TwipsPerPixel = 15;
 // hash that sees no difference between two lists.)
 inline constexpr int FontTableEntry = QTextFormat::UserProperty + 0x5152;
 
+// A bullet paragraph's first-line indent, in pixels. The document shows a
+// bullet paragraph as the file places it: the bullet in the hanging space
+// before the left indent, the text of the first line from the left indent, as
+// far in as the lines after it. So the block has no text indent of its own,
+// and the first-line indent the file gives waits in this property.
+inline constexpr int BulletFirstIndent = QTextFormat::UserProperty + 0x5153;
+
+// A paragraph's first-line indent in pixels (relative to its left indent),
+// whether it is a bullet paragraph or not.
+qreal firstLineIndent(const QTextBlockFormat& format, bool bullet);
+// Sets the first-line indent where firstLineIndent finds it.
+void setFirstLineIndent(QTextBlockFormat& format, qreal pixels, bool bullet);
+
 // A run's formatting as the editor sees it: what the format says, and for
 // what it leaves open, the document's default font. An invalid colour is the
 // automatic one (black text).

@@ -10,7 +10,6 @@
 #include <QTextDocumentFragment>
 #include <QTextList>
 #include <array>
-#include <bitset>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -362,17 +361,6 @@ const std::array<char16_t, 256>& codePage()
     return table;
 }
 
-bool inCodePage(char16_t c)
-{
-    static const std::bitset<65536> held = [] {
-        std::bitset<65536> b;
-        for (const char16_t u : codePage())
-            b.set(u);
-        return b;
-    }();
-    return held.test(c);
-}
-
 bool isLetter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -679,7 +667,10 @@ void Reader::closeParagraph()
     openParagraph();
     flush();
     m_cellPending = false;
-    m_cursor.setBlockFormat(blockFormat(st().para));
+    QTextBlockFormat format = blockFormat(st().para);
+    if (m_bullet)
+        setFirstLineIndent(format, format.textIndent(), true);
+    m_cursor.setBlockFormat(format);
     m_cursor.setBlockCharFormat(charFormat(st().chr));
     if (m_bullet) {
         // Qt touches every item of a list when one is added, so a long run of
@@ -692,7 +683,7 @@ void Reader::closeParagraph()
             QTextListFormat lf;
             lf.setStyle(QTextListFormat::ListDisc);
             // The paragraph's own indents place the text, as they do in the
-            // file; the bullet hangs before the first line.
+            // file; the bullet hangs before the left indent.
             lf.setIndent(0);
             m_list = m_cursor.createList(lf);
         }
@@ -1147,8 +1138,8 @@ void Reader::bodyWord(const WordInfo& info, bool hasParam, int param)
     case W::U: {
         const char16_t c = char16_t(param < 0 ? param + 65536 : param);
         // The text is held in the code page: what it cannot hold shows as
-        // the "?" it will be stored as.
-        text(inCodePage(c) ? c : u'?');
+        // the best fit or "?" it will be stored as.
+        text(ansi::storedChar(c));
         m_ucSkip = s.uc;
         break;
     }

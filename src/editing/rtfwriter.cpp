@@ -207,8 +207,8 @@ ParaState Writer::paraState(const QTextBlock& block) const
     const qreal left = f.leftMargin() + f.indent() * m_doc.indentWidth();
     p.left = twips(left);
     p.right = twips(f.rightMargin());
-    p.first = twips(f.textIndent());
     p.bullet = block.textList() != nullptr;
+    p.first = twips(firstLineIndent(f, p.bullet));
     return p;
 }
 

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QWidget>
 
 // Resources of a static library are registered by hand, once.
 static void initIcons()
@@ -27,6 +29,15 @@ QAction* makeAction(QObject* parent, const char* objectName, const char* caption
         a->setIcon(appIcon(iconName));
     if (!shortcut.isEmpty())
         a->setShortcut(shortcut);
+    // The hint an earlier command left (why F9 did nothing, say) goes when the
+    // next command starts, as a closing menu clears it; connected before the
+    // command's own handler, so that a hint the command gives stays.
+    QObject::connect(a, &QAction::triggered, a, [a] {
+        if (auto* window = qobject_cast<QWidget*>(a->parent())) {
+            QStatusTipEvent cleared{QString()};
+            QApplication::sendEvent(window, &cleared);
+        }
+    });
     return a;
 }
 

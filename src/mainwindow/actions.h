@@ -13,7 +13,7 @@ QIcon appIcon(const char* name);
 // One command's action, shared by its menu item, toolbar button and pop-up
 // item: the object name (so tests and the toolbar layout can find it), the
 // caption, the hint shown in the status bar, and optionally a picture and a
-// shortcut.
+// shortcut. Triggering it first clears the status bar's hint.
 QAction* makeAction(QObject* parent, const char* objectName, const char* caption, const char* hint,
                     const char* iconName = nullptr, const QKeySequence& shortcut = {});
 

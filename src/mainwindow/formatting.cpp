@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTextCursor>
 #include <QToolBar>
 #include <functional>
@@ -170,7 +172,18 @@ void TMainForm::createFormatting()
     QStringList families = QFontDatabase::families();
     families.sort(Qt::CaseInsensitive);
     FontName->addItems(families);
-    FontName->setFixedWidth(96);
+    {
+        // Wide enough for the usual names ("Times New Roman", "DejaVu Sans
+        // Mono") to show whole beside the arrow.
+        QStyleOptionComboBox option;
+        option.initFrom(FontName);
+        const QFontMetrics metrics = FontName->fontMetrics();
+        const QSize text(metrics.horizontalAdvance(QStringLiteral("DejaVu Sans Mono")) + 8,
+                         metrics.height());
+        FontName->setFixedWidth(FontName->style()
+                                    ->sizeFromContents(QStyle::CT_ComboBox, &option, text, FontName)
+                                    .width());
+    }
     FontName->view()->setMinimumWidth(180);
     connect(FontName, &QComboBox::activated, this, [this](int index) {
         if (!m_refreshing && index >= 0) {

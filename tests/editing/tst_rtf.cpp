@@ -1,6 +1,7 @@
 // The editor's RTF: reading into a QTextDocument, writing its fixed layout,
 // and the round trip between the two.
 #include "document/projectfile.h"
+#include "editing/rtfcommon.h"
 #include "editing/rtflayout.h"
 #include "editing/rtfreader.h"
 #include "editing/rtfwriter.h"
@@ -34,14 +35,19 @@ QString dump(const QTextDocument& doc)
             words << "qr";
         else if (a & Qt::AlignJustify)
             words << "qj";
-        if (const int fi = qRound(f.textIndent() * 15))
+        const bool bullet = b.textList() != nullptr;
+        if (const int fi = qRound(rtf::firstLineIndent(f, bullet) * 15))
             words << QStringLiteral("fi%1").arg(fi);
         if (const int li = qRound(f.leftMargin() * 15))
             words << QStringLiteral("li%1").arg(li);
         if (const int ri = qRound(f.rightMargin() * 15))
             words << QStringLiteral("ri%1").arg(ri);
-        if (b.textList())
+        if (bullet)
             words << "bullet";
+        // A bullet paragraph's first line starts at the left indent like the
+        // others, the bullet before it.
+        if (bullet && f.textIndent() != 0)
+            words << "hanging";
         QString line = words.isEmpty() ? QString() : "<" + words.join(' ') + ">";
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat c = it.fragment().charFormat();
@@ -259,7 +265,7 @@ void TestRtf::writeFromEditing()
     c.insertText("code", bold);
     QTextCharFormat black;
     black.setForeground(Qt::black);
-    c.insertText(QString::fromUtf8(" \u03a9\u2028two"), black);
+    c.insertText(QString::fromUtf8(" \u0142\u03a9\u4e2d\u2028two"), black);
     QTextBlockFormat justified;
     justified.setAlignment(Qt::AlignJustify);
     justified.setIndent(1);
@@ -272,7 +278,7 @@ void TestRtf::writeFromEditing()
         QByteArray("{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman"
                    "\\fcharset2 Symbol;}{\\f2\\fmodern Courier New;}}\r\n{\\colortbl\\red0"
                    "\\green0\\blue0;\\red0\\green0\\blue255;}\r\n\\deflang1033\\pard\\plain\\f0"
-                   "\\fs22 Default \\f2\\cf1\\b code\\plain\\f0\\fs22  ?\r\n\\par two\r\n"
+                   "\\fs22 Default \\f2\\cf1\\b code\\plain\\f0\\fs22  lO?\r\n\\par two\r\n"
                    "\\par \\pard{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}\\li600"
                    "{\\pntext\\f1\\'b7\\tab}\\plain\\f0\\fs22 item\r\n\\par }\r\n"));
 }
@@ -435,6 +441,9 @@ void TestRtf::hostileInput_data()
         << QByteArray("{\\rtf1\\fs999999999999\\li-99999999999\\cf88888888\\f77777777 a}") << "a";
     QTest::newRow("negative u outside the code page")
         << QByteArray("{\\rtf1 \\u-4064?x\\u8482\\'99}") << QString::fromUtf8("?x\u2122");
+    QTest::newRow("u to the best fit")
+        << QByteArray("{\\rtf1 \\u321?\\u243?d\\u378?\\u8201?x\\u20013?}")
+        << QString::fromUtf8("L\u00f3dz x?");
     QTest::newRow("uc skips words")
         << QByteArray("{\\rtf1\\uc3 \\u233\\'41\\tab B C}") << QString::fromUtf8("\u00e9 C");
     QTest::newRow("cut header") << QByteArray("{\\rtf") << "";

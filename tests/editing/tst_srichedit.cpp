@@ -1,4 +1,5 @@
 // The editor control as the editing commands and the author use it.
+#include "editing/rtfcommon.h"
 #include "editing/ui/srichedit.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextFrame>
+#include <QTextLayout>
 
 namespace
 {
@@ -46,6 +48,8 @@ class TestSRichEdit : public QObject
 private Q_SLOTS:
     void loadTypeUndoStore();
     void typingKeepsToTheLayout();
+    void bulletInsideAndLinesAligned_data();
+    void bulletInsideAndLinesAligned();
     void textLimit();
     void currentLineAndColumn_data();
     void currentLineAndColumn();
@@ -88,17 +92,18 @@ void TestSRichEdit::loadTypeUndoStore()
 }
 
 // Shift+Enter starts a paragraph like Enter (the layout has no line breaks
-// inside one); a character the code page lacks shows as the "?" it is stored as.
+// inside one); a character the code page lacks shows as the best fit or "?" it
+// is stored as.
 void TestSRichEdit::typingKeepsToTheLayout()
 {
     TSRichEdit edit;
     edit.setRtf(QByteArray());
     QTest::keyClicks(&edit, "a");
     QTest::keyClick(&edit, Qt::Key_Return, Qt::ShiftModifier);
-    type(&edit, QString::fromUtf8("b\u03a9\tc\u00e9"));
-    QCOMPARE(edit.plainText(), QString::fromUtf8("a\nb?\tc\u00e9"));
+    type(&edit, QString::fromUtf8("b\u03a9\u4e2d\tc\u00e9\u0142\u2009"));
+    QCOMPARE(edit.plainText(), QString::fromUtf8("a\nbO?\tc\u00e9l "));
     QCOMPARE(body(edit.rtf()),
-             QByteArray("\\pard\\plain\\f0\\fs22 a\r\n\\par b?\\tab c\\'e9\r\n\\par }\r\n"));
+             QByteArray("\\pard\\plain\\f0\\fs22 a\r\n\\par bO?\\tab c\\'e9l \r\n\\par }\r\n"));
 
     // Tab at the start of a bullet item is a tab, not a deeper list level.
     const QByteArray bullet = "\\pard{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}\\fi-200"
@@ -106,6 +111,60 @@ void TestSRichEdit::typingKeepsToTheLayout()
     edit.setRtf(document(bullet + "item\r\n\\par }\r\n"));
     QTest::keyClick(&edit, Qt::Key_Tab);
     QCOMPARE(body(edit.rtf()), bullet + "\\tab item\r\n\\par }\r\n");
+}
+
+void TestSRichEdit::bulletInsideAndLinesAligned_data()
+{
+    QTest::addColumn<bool>("typed");
+    QTest::newRow("read from the file") << false;
+    QTest::newRow("bullet, then typing in an empty topic") << true;
+}
+
+// A bullet paragraph shows as the file places it: the bullet inside the text
+// area, in the hanging space before the left indent, and the first line's
+// text where the wrapped lines start.
+void TestSRichEdit::bulletInsideAndLinesAligned()
+{
+    QFETCH(bool, typed);
+    const QByteArray bullet = "\\pard{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}\\fi-200"
+                              "\\li200{\\pntext\\f1\\'b7\\tab}\\plain\\f0\\fs22 ";
+    const QString words = QStringLiteral("a bullet item long enough to wrap onto more lines");
+    TSRichEdit edit;
+    edit.resize(200, 300);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    if (typed) {
+        edit.setRtf(QByteArray());
+        edit.setParagraphBullet(true); // as the Bullets button does
+        edit.setLeftIndent(10);
+        QTest::keyClicks(&edit, words);
+    } else {
+        edit.setRtf(document(bullet + words.toLatin1() + "\r\n\\par }\r\n"));
+    }
+    QCOMPARE(body(edit.rtf()), bullet + words.toLatin1() + "\r\n\\par }\r\n");
+    QCOMPARE(edit.firstIndent(), 0);
+    QCOMPARE(edit.leftIndent(), 10);
+
+    const QTextBlock block = edit.document()->firstBlock();
+    QVERIFY(block.layout()->lineCount() > 1);
+    const int firstLine = edit.cursorRect(QTextCursor(block)).left();
+    QTextCursor wrapped(block);
+    wrapped.setPosition(block.position() + block.layout()->lineAt(1).textStart());
+    QCOMPARE(edit.cursorRect(wrapped).left(), firstLine);
+    // The bullet is drawn a blank and its own width (a third of the line
+    // spacing) before the first line's text.
+    const QFontMetricsF metrics(rtf::baseFont());
+    const qreal bulletLeft =
+        firstLine - metrics.horizontalAdvance(QLatin1Char(' ')) - metrics.lineSpacing() / 3;
+    QVERIFY2(bulletLeft >= edit.formattingMargins().left(),
+             qPrintable(QString::number(bulletLeft)));
+
+    // Without the bullet, the first line goes back to its first-line indent.
+    edit.selectAll();
+    edit.setParagraphBullet(false);
+    QCOMPARE(body(edit.rtf()),
+             "\\pard\\fi-200\\li200\\plain\\f0\\fs22 " + words.toLatin1() + "\r\n\\par }\r\n");
+    QCOMPARE(edit.cursorRect(QTextCursor(block)).left(), edit.formattingMargins().left());
 }
 
 // Typing and pasting stop at the limit; loading never cuts.

@@ -26,6 +26,8 @@ private Q_SLOTS:
     void firstKeyReachesValue_data();
     void firstKeyReachesValue();
     void otherRows();
+    void typedTextShowsAsStored_data();
+    void typedTextShowsAsStored();
     void pageToggle();
     void footBoxKeyLimits_data();
     void footBoxKeyLimits();
@@ -192,6 +194,77 @@ void TestProperties::otherRows()
     // Editing the topic grid in place shows on the page of the current topic.
     m_form->gridModel->setData(m_form->gridModel->index(0, 0), QStringLiteral("Again"));
     QCOMPARE(value(1), QStringLiteral("Again"));
+}
+
+void TestProperties::typedTextShowsAsStored_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<int>("row"); // of the property page, or -1 for the topic grid
+    QTest::newRow("title on the property page") << "page" << 1;
+    QTest::newRow("keywords on the property page") << "page" << 3;
+    QTest::newRow("title in the topic grid") << "grid" << -1;
+    QTest::newRow("topic properties dialog") << "dialog" << -1;
+}
+
+// A character the code page cannot hold shows at once as what the project
+// stores: its best fit, as the editor shows it.
+void TestProperties::typedTextShowsAsStored()
+{
+    QFETCH(QString, where);
+    QFETCH(int, row);
+    const QString typed = QString::fromUtf8("\u0141\u00f3d\u017a\u2009x");
+    const QString stored = QString::fromUtf8("L\u00f3dz x");
+    const QByteArray bytes("L\xf3"
+                           "dz x");
+    // Types any characters, also those without a key of their own.
+    auto type = [](QWidget* widget, const QString& text) {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    };
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    const TTopic& topic = *m_form->Doc.Topics.Get(0);
+    if (where == QLatin1String("page")) {
+        m_form->PropertiesItem();
+        const QModelIndex cell = m_form->grid2Model->index(row, 0);
+        m_form->grid2->setFocus(Qt::MouseFocusReason);
+        QTest::mouseClick(m_form->grid2->viewport(), Qt::LeftButton, {},
+                          m_form->grid2->visualRect(cell).center());
+        auto* editor = qobject_cast<QLineEdit*>(m_form->grid2->indexWidget(cell));
+        QVERIFY(editor);
+        editor->selectAll();
+        type(editor, typed);
+        QCOMPARE(editor->text(), stored);
+        QCOMPARE(editor->cursorPosition(), int(stored.size()));
+        QCOMPARE(value(row), stored);
+        QCOMPARE(row == 1 ? topic.Title.bytes() : topic.Keywords.bytes(), bytes);
+    } else if (where == QLatin1String("grid")) {
+        const QModelIndex cell = m_form->gridModel->index(0, 0);
+        m_form->grid->setFocus(Qt::MouseFocusReason);
+        m_form->grid->setCurrentIndex(cell);
+        type(m_form->grid, typed.left(1)); // the first key opens the cell's editor
+        auto* editor = qobject_cast<QLineEdit*>(m_form->grid->indexWidget(cell));
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), stored.left(1));
+        type(editor, typed.mid(1));
+        QCOMPARE(editor->text(), stored);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(cell.data().toString(), stored);
+        QCOMPARE(topic.Title.bytes(), bytes);
+        QCOMPARE(value(1), stored);
+    } else {
+        runDialog(0, [&](TFootBox& box) {
+            for (QLineEdit* edit : {box.title1, box.keywords1, box.comment1->lineEdit()}) {
+                edit->selectAll();
+                type(edit, typed);
+                QCOMPARE(edit->text(), stored);
+            }
+            box.accept();
+        });
+        QCOMPARE(topic.Title.bytes(), bytes);
+        QCOMPARE(topic.Keywords.bytes(), bytes);
+        QCOMPARE(topic.Comment.bytes(), bytes);
+    }
 }
 
 void TestProperties::pageToggle()

@@ -22,6 +22,7 @@ private Q_SLOTS:
     void compileRunsTheCompiler();
     void compileStartConditions();
     void showHelpFileBeeps();
+    void hintLastsUntilTheNextCommand();
     void importOpensTheNewProject();
 
 private:
@@ -138,6 +139,40 @@ void TestWinHelpCommands::showHelpFileBeeps()
     m_prompter->expectBeep();
     m_form->ShowHelpAct->trigger();
     QVERIFY(m_form->StatusPanel[2]->text().startsWith(QStringLiteral("No help file to show: ")));
+}
+
+// A command's hint in the status bar (the reason a silent F9 gives) stays
+// until the next command starts; a command that gives a hint shows its own.
+void TestWinHelpCommands::hintLastsUntilTheNextCommand()
+{
+    m_form->FormShow({});
+    m_form->Doc.SetFileName(m_dir->filePath(QStringLiteral("p.qlp")));
+    m_form->Doc.HelpFile = "p.hlp";
+    const QString other = m_dir->filePath(QStringLiteral("hc31.exe"));
+    QFile f(other);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    m_form->Prefs.CompilerPath = other;
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    const QString notCompiled =
+        QStringLiteral("Not compiled: the help compiler must be HCRTF.EXE, not hc31.exe");
+
+    QTest::keyClick(m_form.get(), Qt::Key_F9);
+    QCOMPARE(m_form->StatusPanel[2]->text(), notCompiled);
+    QTest::keyClick(m_form.get(), Qt::Key_F9); // the same command again: its hint again
+    QCOMPARE(m_form->StatusPanel[2]->text(), notCompiled);
+    QTest::keyClick(m_form.get(), Qt::Key_F12); // the error log: no hint of its own
+    QVERIFY(m_form->ErrorBox->isVisible());
+    QCOMPARE(m_form->StatusPanel[2]->text(), QString());
+
+    QTest::keyClick(m_form.get(), Qt::Key_F9);
+    QCOMPARE(m_form->StatusPanel[2]->text(), notCompiled);
+    m_prompter->expectBeep();
+    QTest::keyClick(m_form.get(), Qt::Key_F9, Qt::ControlModifier); // another hint replaces it
+    QVERIFY(m_form->StatusPanel[2]->text().startsWith(QStringLiteral("No help file to show: ")));
+    m_form->SortTitleAct->trigger(); // from the menu or a toolbar alike
+    QCOMPARE(m_form->StatusPanel[2]->text(), QString());
 }
 
 // File menu import: asks to save the changed project, reads the chosen help

@@ -90,9 +90,33 @@ void TestPlatform::ansiEncode_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("ascii") << QStringLiteral("abc") << QByteArray("abc");
-    QTest::newRow("euro and dash") << QStringLiteral("\u20AC\u2014") << QByteArray("\x80\x97");
-    QTest::newRow("e acute") << QStringLiteral("\u00E9") << QByteArray("\xe9");
-    QTest::newRow("greek") << QStringLiteral("\u03A9x") << QByteArray("?x");
+    QTest::newRow("latin-1 range")
+        << QStringLiteral("\u00A0\u00E9\u00FF") << QByteArray("\xa0\xe9\xff");
+    QTest::newRow("the 27 characters of 0x80..0x9F")
+        << QStringLiteral("\u20AC\u201A\u0192\u201E\u2026\u2020\u2021\u02C6\u2030\u0160\u2039"
+                          "\u0152\u017D\u2018\u2019\u201C\u201D\u2022\u2013\u2014\u02DC\u2122"
+                          "\u0161\u203A\u0153\u017E\u0178")
+        << QByteArray("\x80\x82\x83\x84\x85\x86\x87\x88\x89\x8a\x8b\x8c\x8e\x91\x92\x93"
+                      "\x94\x95\x96\x97\x98\x99\x9a\x9b\x9c\x9e\x9f");
+    QTest::newRow("C1 controls: only the undefined bytes stand for themselves")
+        << QString::fromUtf16(u"\u0080\u0081\u008D\u008F\u0090\u009D\u009F")
+        << QByteArray("?\x81\x8d\x8f\x90\x9d?");
+    // Best fit, as Windows converts for code page 1252.
+    QTest::newRow("letters to their base letter")
+        << QStringLiteral(
+               "Dvo\u0159\u00E1k \u0141\u00F3\u0142 \u0150\u0151\u0100\u01F0 \u0111\u0110")
+        << QByteArray("Dvor\xe1k L\xf3l OoAj d\xd0");
+    QTest::newRow("spaces to a blank")
+        << QStringLiteral("a\u2009b\u2003c\u3000d\u200Ae") << QByteArray("a b c d e");
+    QTest::newRow("dashes, primes, look-alikes")
+        << QStringLiteral("\u2010\u2212\u2032\u221E\u2264\u02BC") << QByteArray("--'8='");
+    QTest::newRow("greek letters with a look-alike")
+        << QStringLiteral("\u03A9\u03B2\u03BC\u03C0") << QByteArray("O\xdf\xb5p");
+    QTest::newRow("fullwidth forms")
+        << QStringLiteral("\uFF01\uFF21\uFF41\uFF5E\uFF5F\uFF00") << QByteArray("!Aa~??");
+    QTest::newRow("first and last listed, and past them")
+        << QStringLiteral("\u0100\u30FB\u30FC\uFFFF") << QByteArray("A\xb7??");
+    QTest::newRow("no best fit") << QStringLiteral("\u0138\u0416\u05D0x") << QByteArray("???x");
     QTest::newRow("cjk") << QStringLiteral("\u4E2D") << QByteArray("?");
     QTest::newRow("surrogate pair is one character")
         << QString::fromUtf16(u"a\U0001F600b") << QByteArray("a?b");
@@ -104,6 +128,10 @@ void TestPlatform::ansiEncode()
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
     QCOMPARE(ansi::encode(text), bytes);
+    // What is shown of a text is what it reads back as once stored.
+    QCOMPARE(ansi::storable(text), ansi::decode(bytes));
+    if (text.size() == 1)
+        QCOMPARE(QChar(ansi::storedChar(text[0].unicode())), ansi::decode(bytes).at(0));
 }
 
 void TestPlatform::ansiEveryByteRoundTrips()

@@ -41,7 +41,7 @@ QByteArray rtfFrom(const QMimeData* source)
 // What the code page can hold of the text, as the stored topic will have it.
 QString ansiText(const QString& text)
 {
-    return ansi::decode(ansi::encode(text));
+    return ansi::storable(text);
 }
 
 int twips(qreal pixels)
@@ -53,6 +53,12 @@ int leftTwips(const QTextBlock& block, const QTextDocument* doc)
 {
     const QTextBlockFormat f = block.blockFormat();
     return twips(f.leftMargin() + f.indent() * doc->indentWidth());
+}
+
+// The first-line indent, relative to the left one.
+int firstLineTwips(const QTextBlock& block)
+{
+    return twips(rtf::firstLineIndent(block.blockFormat(), block.textList() != nullptr));
 }
 
 } // namespace
@@ -496,6 +502,13 @@ void TSRichEdit::setParagraphBullet(bool on)
         QTextList* list = nullptr;
         int items = 0;
         for (QTextBlock b = document()->findBlock(c.selectionStart()); b.isValid(); b = b.next()) {
+            if (!b.textList()) {
+                // The first line moves in to the left indent, the bullet
+                // before it; the first-line indent is kept for the file.
+                QTextBlockFormat f = b.blockFormat();
+                rtf::setFirstLineIndent(f, f.textIndent(), true);
+                QTextCursor(b).setBlockFormat(f);
+            }
             if (b.textList()) {
                 list = nullptr;
             } else if (list && items < 64) {
@@ -513,11 +526,12 @@ void TSRichEdit::setParagraphBullet(bool on)
             if (QTextList* list = b.textList()) {
                 list->remove(b);
                 // The list's own indent is only how bullets show; the text
-                // stays where the paragraph's indents put it.
-                QTextCursor bc(b);
-                QTextBlockFormat f;
+                // stays where the paragraph's indents put it, the first line
+                // where its first-line indent does.
+                QTextBlockFormat f = b.blockFormat();
                 f.setIndent(0);
-                bc.mergeBlockFormat(f);
+                rtf::setFirstLineIndent(f, rtf::firstLineIndent(f, true), false);
+                QTextCursor(b).setBlockFormat(f);
             }
             if (b == last)
                 break;
@@ -529,13 +543,13 @@ void TSRichEdit::setParagraphBullet(bool on)
 int TSRichEdit::firstIndent() const
 {
     const QTextBlock b = document()->findBlock(selectionStart());
-    return (leftTwips(b, document()) + twips(b.blockFormat().textIndent())) / 20;
+    return (leftTwips(b, document()) + firstLineTwips(b)) / 20;
 }
 
 int TSRichEdit::leftIndent() const
 {
     const QTextBlock b = document()->findBlock(selectionStart());
-    return -twips(b.blockFormat().textIndent()) / 20;
+    return -firstLineTwips(b) / 20;
 }
 
 int TSRichEdit::rightIndent() const
@@ -551,18 +565,18 @@ void TSRichEdit::setIndents(int firstTwips, int leftTwips_, int mask)
 {
     forEachSelectedBlock([&](const QTextBlock& b) {
         const int li = leftTwips(b, document());
-        const int fi = twips(b.blockFormat().textIndent());
+        const int fi = firstLineTwips(b);
         int start = li + fi; // first line, absolute
         int offset = -fi;    // other lines, from the first
         if (mask & 1)
             start = firstTwips;
         if (mask & 2)
             offset = leftTwips_;
-        QTextBlockFormat f;
+        QTextBlockFormat f = b.blockFormat();
         f.setIndent(0);
         f.setLeftMargin((start + offset) / rtf::TwipsPerPixel);
-        f.setTextIndent(-offset / rtf::TwipsPerPixel);
-        QTextCursor(b).mergeBlockFormat(f);
+        rtf::setFirstLineIndent(f, -offset / rtf::TwipsPerPixel, b.textList() != nullptr);
+        QTextCursor(b).setBlockFormat(f);
     });
 }
 

@@ -30,6 +30,7 @@ TFootBox::TFootBox(Prompter& prompter, QWidget* parent) : QDialog(parent), m_pro
     setProperty(HelpContextProperty, 100);
     auto edit = [this](int limit) {
         auto* e = new QLineEdit(this);
+        showStorableText(e);
         e->setProperty(kLimit, limit);
         e->installEventFilter(this);
         return e;
@@ -38,6 +39,7 @@ TFootBox::TFootBox(Prompter& prompter, QWidget* parent) : QDialog(parent), m_pro
         auto* c = new QComboBox(this);
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
+        showStorableText(c->lineEdit());
         c->lineEdit()->setProperty(kLimit, limit);
         c->lineEdit()->installEventFilter(this);
         return c;
@@ -55,6 +57,13 @@ TFootBox::TFootBox(Prompter& prompter, QWidget* parent) : QDialog(parent), m_pro
     comment1 = combo(49);
     comment1->addItems(
         {QStringLiteral("Editing"), QStringLiteral("Testing"), QStringLiteral("Done")});
+
+    // Wide enough for a usual title or keyword list ("project;new
+    // project;creating a project") to show whole; the ID keeps its narrow box.
+    const int fieldWidth = fontMetrics().averageCharWidth() * 44;
+    for (QWidget* field : std::initializer_list<QWidget*>{
+             title1, anchor1, keywords1, awords1, build1, browse1, window1, macro1, comment1})
+        field->setMinimumWidth(fieldWidth);
 
     auto* frame = new QGroupBox(this);
     auto* form = new QFormLayout(frame);
