@@ -340,7 +340,11 @@ void TMainForm::SelectionChange()
         {BoldBtn, ItalBtn, UndBtn, StrikeBtn, BulletBtn, LeftBtn, RightBtn, CenterBtn});
     cbcolor->setCurrentIndex(palette::indexOf(RichEdit1->selectionColor()));
     FontSize->setCurrentIndex(FontSize->findText(QString::number(RichEdit1->selectionSize())));
-    FontName->setCurrentIndex(FontName->findText(RichEdit1->selectionFontName()));
+    // A font this system lacks (Arial, often, off Windows) still shows its
+    // name, greyed as a placeholder, rather than an empty box.
+    const QString fontName = RichEdit1->selectionFontName();
+    FontName->setPlaceholderText(fontName);
+    FontName->setCurrentIndex(FontName->findText(fontName));
     StatusPanel[0]->setText(
         QStringLiteral("%1: %2").arg(RichEdit1->CurrentLine()).arg(RichEdit1->CurrentColumn()));
     const bool selected = RichEdit1->textCursor().hasSelection();

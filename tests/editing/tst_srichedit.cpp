@@ -89,6 +89,14 @@ void TestSRichEdit::loadTypeUndoStore()
     edit.setRtf(QByteArray());
     QCOMPARE(edit.plainText(), QString());
     QCOMPARE(edit.rtf(), document("\\pard\\plain\\f0\\fs22 \r\n\\par }\r\n"));
+
+    // An emptied editor types plain text, whatever the caret stood in before.
+    edit.setRtf(document("\\pard\\plain\\f0\\fs22 a \\plain\\f0\\fs28\\strike struck\r\n\\par }\r\n"));
+    edit.setSelection(5, 0);
+    QVERIFY(edit.textCursor().charFormat().fontStrikeOut());
+    edit.clear();
+    QTest::keyClicks(&edit, "new");
+    QCOMPARE(body(edit.rtf()), QByteArray("\\pard\\plain\\f0\\fs22 new\r\n\\par }\r\n"));
 }
 
 // Shift+Enter starts a paragraph like Enter (the layout has no line breaks

@@ -171,6 +171,13 @@ void TestFormatting::boxesFollowSelection()
              m_form->FontName->findText(editor()->selectionFontName()) >= 0
                  ? editor()->selectionFontName()
                  : QString());
+    // A font the system lacks shows as the box's placeholder.
+    QTextCharFormat missing;
+    missing.setFontFamilies({QStringLiteral("No Such Font Family")});
+    editor()->textCursor().mergeCharFormat(missing);
+    select(0, 4);
+    QCOMPARE(m_form->FontName->currentIndex(), -1);
+    QCOMPARE(m_form->FontName->placeholderText(), QStringLiteral("No Such Font Family"));
 }
 
 void TestFormatting::alignmentAndBullets()

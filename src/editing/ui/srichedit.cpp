@@ -156,6 +156,12 @@ void TSRichEdit::clear()
 {
     document()->setUndoRedoEnabled(false);
     QTextEdit::clear(); // a fresh document, without the margins
+    // QTextEdit keeps the caret's character format across a clear: text typed
+    // into an empty topic would take the look of where the caret was before.
+    QTextCursor all(document());
+    all.setBlockCharFormat(QTextCharFormat());
+    setTextCursor(all);
+    setCurrentCharFormat(QTextCharFormat());
     applyFormattingRect();
     document()->setUndoRedoEnabled(true);
     document()->setModified(false);
