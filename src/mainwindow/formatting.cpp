@@ -36,21 +36,21 @@ namespace
 class FormatBlock
 {
 public:
-    FormatBlock(TSRichEdit* editor, bool& applying) : m_cursor(editor->document()), m_flag(applying)
+    FormatBlock(TSRichEdit* editor, bool& applying) : m_editor(editor), m_flag(applying)
     {
         m_flag = true;
-        m_cursor.beginEditBlock();
+        m_editor->beginFormatting();
     }
     ~FormatBlock()
     {
-        m_cursor.endEditBlock();
+        m_editor->endFormatting();
         m_flag = false;
     }
     FormatBlock(const FormatBlock&) = delete;
     FormatBlock& operator=(const FormatBlock&) = delete;
 
 private:
-    QTextCursor m_cursor;
+    TSRichEdit* m_editor;
     bool& m_flag;
 };
 

@@ -325,9 +325,9 @@ void TestFormatting::oneUndoPerCommand()
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     editor()->setFocus();
-    QTest::keyClicks(editor(), QStringLiteral("word"));
+    QTest::keyClicks(editor(), QStringLiteral("a word"));
     editor()->setLeftIndent(4);
-    select(0, 4);
+    select(2, 4);
     const QByteArray before = editor()->rtf();
     const QString fontBefore = m_form->FontName->currentText();
     const int firstMarkerBefore = m_form->Ruler->GetIndentFirst();
@@ -354,6 +354,9 @@ void TestFormatting::oneUndoPerCommand()
     QVERIFY(!m_form->BulletBtn->isChecked());
     QCOMPARE(m_form->FontName->currentText(), fontBefore);
     QCOMPARE(m_form->Ruler->GetIndentFirst(), firstMarkerBefore);
+    // The text the command changed is selected again, as before it.
+    QCOMPARE(editor()->textCursor().selectionStart(), 2);
+    QCOMPARE(editor()->textCursor().selectionEnd(), 6);
 }
 
 QTEST_MAIN(TestFormatting)

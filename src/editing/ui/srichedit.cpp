@@ -7,7 +7,9 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -15,6 +17,8 @@
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextList>
+
+#include <algorithm>
 
 namespace
 {
@@ -74,6 +78,12 @@ TSRichEdit::TSRichEdit(QWidget* parent) : QTextEdit(parent)
             [this] { Q_EMIT OnHScroll(this); });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { Q_EMIT OnVScroll(this); });
+    // A new step takes the place of every step undone before it.
+    connect(document(), &QTextDocument::undoCommandAdded, this, [this] {
+        m_stepAdded = true;
+        const int step = document()->availableUndoSteps();
+        std::erase_if(m_formattingSteps, [step](const FormattingStep& s) { return s.step >= step; });
+    });
 }
 
 void TSRichEdit::setSelectionBar(bool on)
@@ -183,6 +193,41 @@ bool TSRichEdit::isModified() const
 void TSRichEdit::setModified(bool modified)
 {
     document()->setModified(modified);
+}
+
+void TSRichEdit::undo()
+{
+    if (isReadOnly())
+        return;
+    const int step = document()->availableUndoSteps();
+    QTextEdit::undo();
+    for (const FormattingStep& s : m_formattingSteps) {
+        if (s.step != step)
+            continue;
+        const int last = document()->characterCount() - 1;
+        QTextCursor c(document());
+        c.setPosition(std::clamp(s.anchor, 0, last));
+        c.setPosition(std::clamp(s.position, 0, last), QTextCursor::KeepAnchor);
+        setTextCursor(c);
+        break;
+    }
+}
+
+void TSRichEdit::beginFormatting()
+{
+    m_formatting = textCursor();
+    m_stepAdded = false;
+    m_formatting.beginEditBlock();
+}
+
+void TSRichEdit::endFormatting()
+{
+    m_formatting.endEditBlock();
+    // Only a command that changed something made a step of its own.
+    if (m_stepAdded)
+        m_formattingSteps.push_back({document()->availableUndoSteps(), m_formatting.anchor(),
+                                     m_formatting.position()});
+    m_formatting = QTextCursor();
 }
 
 bool TSRichEdit::canUndo() const
@@ -661,8 +706,25 @@ void TSRichEdit::insertFromMimeData(const QMimeData* source)
 
 // ------------------------------------------------------------ typing
 
+void TSRichEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu(event->pos());
+    // The menu's Undo goes the editor's way too.
+    if (auto* undoAction = menu->findChild<QAction*>(QStringLiteral("edit-undo"))) {
+        disconnect(undoAction, &QAction::triggered, nullptr, nullptr);
+        connect(undoAction, &QAction::triggered, this, &TSRichEdit::undo);
+    }
+    menu->exec(event->globalPos());
+    delete menu;
+}
+
 void TSRichEdit::keyPressEvent(QKeyEvent* event)
 {
+    if (event == QKeySequence::Undo) {
+        undo();
+        event->accept();
+        return;
+    }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const bool command =
         event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);

@@ -5,7 +5,10 @@
 #include <QByteArray>
 #include <QColor>
 #include <QMargins>
+#include <QTextCursor>
 #include <QTextEdit>
+
+#include <vector>
 
 // The rich-text editor control: a QTextEdit that loads and stores the
 // editor's RTF, with the classic rich edit behaviour the editing commands
@@ -55,6 +58,13 @@ public:
     bool isModified() const;
     void setModified(bool modified);
     bool canUndo() const;
+    // Undoes the last step (as Ctrl+Z and the context menu do); a formatting
+    // command's step selects again what the command changed, where Qt would
+    // leave a caret at one end of it.
+    void undo();
+    // A formatting command between these two is one undo step.
+    void beginFormatting();
+    void endFormatting();
 
     // Typing and pasting that would make the text longer than this are refused.
     int textLimit() const { return m_textLimit; }
@@ -127,6 +137,7 @@ protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -134,6 +145,13 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // The selection of a formatting command, by the undo step it made.
+    struct FormattingStep {
+        int step;
+        int anchor;
+        int position;
+    };
+
     void applyFormattingRect();
     bool inSelectionBar(const QPoint& viewportPos) const;
     QTextCursor lineAt(const QPoint& viewportPos) const;
@@ -148,4 +166,7 @@ private:
     bool m_barDragging = false;
     int m_barAnchorStart = 0;
     int m_barAnchorEnd = 0;
+    QTextCursor m_formatting;
+    std::vector<FormattingStep> m_formattingSteps;
+    bool m_stepAdded = false;
 };
