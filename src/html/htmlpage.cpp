@@ -5,6 +5,7 @@
 #include "editing/rtflayout.h"
 #include "html/rtf2html.h"
 #include "platform/ansicodec.h"
+#include "platform/bytescan.h"
 #include "platform/outputfile.h"
 #include "platform/process.h"
 
@@ -103,31 +104,6 @@ qsizetype findText(QByteArrayView text, QByteArrayView pattern, qsizetype from)
         ++p;
     }
     return -1;
-}
-
-// The first `c` at or after `p`, or `end`. Tags stand a few characters
-// apart in a page: eight bytes are tested at a time, without a library call
-// for each.
-const char* nextByte(const char* p, const char* end, char c)
-{
-    constexpr quint64 ones = 0x0101010101010101ULL;
-    const quint64 pattern = ones * uchar(c);
-    for (; end - p >= 8; p += 8) {
-        quint64 word;
-        std::memcpy(&word, p, 8);
-        const quint64 x = word ^ pattern;
-        // The lowest set bit marks the first zero byte of x.
-        const quint64 zero = (x - ones) & ~x & (ones * 0x80);
-        if (zero != 0) {
-            if constexpr (std::endian::native == std::endian::little)
-                return p + (std::countr_zero(zero) >> 3);
-            else
-                return p + (std::countl_zero(zero) >> 3);
-        }
-    }
-    while (p < end && *p != c)
-        ++p;
-    return p;
 }
 
 // Appends bytes straight into room the buffer has (or gets, doubling), not

@@ -1,6 +1,7 @@
 #include "topicrtf.h"
 
 #include "editing/rtflayout.h"
+#include "platform/bytescan.h"
 #include "platform/messagetext.h"
 
 #include <QHash>
@@ -573,30 +574,6 @@ private:
     int m_count = 0;
 };
 
-// The first backslash at or after `p`, or `end`. RTF has one every few
-// characters: eight bytes are tested at a time, without a library call for
-// each.
-const char* nextBackslash(const char* p, const char* end)
-{
-    constexpr quint64 ones = 0x0101010101010101ULL;
-    for (; end - p >= 8; p += 8) {
-        quint64 word;
-        std::memcpy(&word, p, 8);
-        const quint64 x = word ^ (ones * '\\');
-        // The lowest set bit marks the first zero byte of x.
-        const quint64 zero = (x - ones) & ~x & (ones * 0x80);
-        if (zero != 0) {
-            if constexpr (std::endian::native == std::endian::little)
-                return p + (std::countr_zero(zero) >> 3);
-            else
-                return p + (std::countl_zero(zero) >> 3);
-        }
-    }
-    while (p < end && *p != '\\')
-        ++p;
-    return p;
-}
-
 // Writes the number's decimal digits at `out`; returns how many.
 int writeNumber(char* out, int value)
 {
@@ -631,8 +608,8 @@ bool renumber(QByteArrayView line, const TopicNumbers& numbers, QByteArray& out)
     const qsizetype n = line.size();
     qsizetype copied = 0;
     qsizetype written = 0;
-    for (const char* hit = nextBackslash(text, text + n); hit < text + n;
-         hit = nextBackslash(hit + 1, text + n)) {
+    for (const char* hit = nextByte(text, text + n, '\\'); hit < text + n;
+         hit = nextByte(hit + 1, text + n, '\\')) {
         const qsizetype at = hit - text;
         qsizetype digits;
         const Renumbering* table;

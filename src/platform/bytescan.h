@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <bit>
+#include <cstring>
+
+// The first `c` at or after `p`, or `end`. For bytes that stand a few
+// characters apart (tags in a page, backslashes in RTF): eight bytes are
+// tested at a time, without a library call for each.
+inline const char* nextByte(const char* p, const char* end, char c)
+{
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    const quint64 pattern = ones * uchar(c);
+    for (; end - p >= 8; p += 8) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        const quint64 x = word ^ pattern;
+        // The lowest set bit marks the first zero byte of x.
+        const quint64 zero = (x - ones) & ~x & (ones * 0x80);
+        if (zero != 0) {
+            if constexpr (std::endian::native == std::endian::little)
+                return p + (std::countr_zero(zero) >> 3);
+            else
+                return p + (std::countl_zero(zero) >> 3);
+        }
+    }
+    while (p < end && *p != c)
+        ++p;
+    return p;
+}
