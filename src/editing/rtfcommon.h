@@ -31,7 +31,7 @@ inline constexpr int FontTableEntry = QTextFormat::UserProperty + 0x5152;
 // before the left indent, the text of the first line from the left indent, as
 // far in as the lines after it. So the block has no text indent of its own,
 // and the first-line indent the file gives waits in this property.
-inline constexpr int BulletFirstIndent = QTextFormat::UserProperty + 0x5153;
+inline constexpr int BulletFirstIndent = QTextFormat::UserProperty + 0x5155;
 
 // A paragraph's first-line indent in pixels (relative to its left indent),
 // whether it is a bullet paragraph or not.
