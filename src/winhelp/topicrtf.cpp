@@ -105,6 +105,8 @@ qsizetype findUnescaped(QByteArrayView line, std::string_view text)
 // appends.
 void appendBytes(QByteArray& to, const char* data, qsizetype n)
 {
+    if (n <= 0) // an empty view may have no data at all
+        return;
     const qsizetype old = to.size();
     if (old + n > to.capacity())
         to.reserve(std::max(old + n, 2 * to.capacity()));
@@ -116,30 +118,6 @@ void appendBytes(QByteArray& to, QByteArrayView text)
 {
     appendBytes(to, text.data(), text.size());
 }
-
-// A line being built: bytes go through a plain cursor into room the array
-// already has; its size is set once, at the end.
-class LineBuilder
-{
-public:
-    explicit LineBuilder(qsizetype expected) : m_bytes(expected, Qt::Uninitialized) {}
-    void append(const char* data, qsizetype n)
-    {
-        if (m_size + n > m_bytes.size())
-            m_bytes.resize(std::max(m_size + n, 2 * m_bytes.size()));
-        std::memcpy(m_bytes.data() + m_size, data, size_t(n));
-        m_size += n;
-    }
-    QByteArray finish()
-    {
-        m_bytes.resize(m_size);
-        return std::move(m_bytes);
-    }
-
-private:
-    QByteArray m_bytes;
-    qsizetype m_size = 0;
-};
 
 // Rewrites a line by handling, again and again, the first occurrence of a
 // pattern. Searching from the start after every change would cost time

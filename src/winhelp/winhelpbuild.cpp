@@ -78,7 +78,8 @@ public:
                 m_chunk.resize(line.size() + 2);
         }
         char* const data = m_chunk.data();
-        std::memcpy(data + m_size, line.data(), size_t(line.size()));
+        if (!line.isEmpty()) // an empty view may have no data at all
+            std::memcpy(data + m_size, line.data(), size_t(line.size()));
         m_size += line.size();
         data[m_size++] = '\r';
         data[m_size++] = '\n';
