@@ -528,6 +528,19 @@ HtmlPageWriter::HtmlPageWriter(const TProjectData& project, HtmlPageSettings set
         };
 }
 
+QByteArray ConvertedPage(QByteArrayView title, QByteArrayView text)
+{
+    QByteArray page;
+    page.reserve(PageHead.size() + title.size() + PageBody.size() + text.size() * 5 / 4 +
+                 PageTail.size());
+    page.append(PageHead).append(title).append(PageBody);
+    const qsizetype body = page.size();
+    RtfToHtml(text, page);
+    replaceRegionMarkers(page, body);
+    page.append(PageTail);
+    return page;
+}
+
 QByteArray HtmlPageWriter::BuildTopicPage(int position)
 {
     const TTopic& topic = *m_project.Topics.Get(position);
@@ -538,15 +551,7 @@ QByteArray HtmlPageWriter::BuildTopicPage(int position)
         normalizedText = rtf::normalized(topic.Text);
     }
     const QByteArray& text = normalizedText.isEmpty() ? topic.Text : normalizedText;
-    QByteArray page;
-    page.reserve(PageHead.size() + topic.Title.size() + PageBody.size() + text.size() * 5 / 4 +
-                 PageTail.size());
-    page.append(PageHead).append(topic.Title.bytes()).append(PageBody);
-    const qsizetype body = page.size();
-    RtfToHtml(text, page);
-    replaceRegionMarkers(page, body);
-    page.append(PageTail);
-    return translate(std::move(page), position);
+    return translate(ConvertedPage(topic.Title.bytes(), text), position);
 }
 
 QString HtmlPageWriter::BuildTopicPage(int position, QByteArray* page)
@@ -554,12 +559,26 @@ QString HtmlPageWriter::BuildTopicPage(int position, QByteArray* page)
     try {
         *page = BuildTopicPage(position);
     } catch (const RtfToHtmlError& e) {
-        const TTopic& topic = *m_project.Topics.Get(position);
-        return QStringLiteral("Topic #%1 \"%2\" cannot be exported: %3")
-            .arg(QString::number(topic.Number), ansi::decode(topic.Title.bytes()),
-                 QString::fromLatin1(e.what()));
+        return conversionError(position, e.what());
     }
     return QString();
+}
+
+QString HtmlPageWriter::BuildTopicPage(int position, QByteArray* page,
+                                       const PreparedPage& prepared)
+{
+    if (prepared.error)
+        return conversionError(position, prepared.error->c_str());
+    *page = translate(prepared.page, position);
+    return QString();
+}
+
+QString HtmlPageWriter::conversionError(int position, const char* reason) const
+{
+    const TTopic& topic = *m_project.Topics.Get(position);
+    return QStringLiteral("Topic #%1 \"%2\" cannot be exported: %3")
+        .arg(QString::number(topic.Number), ansi::decode(topic.Title.bytes()),
+             QString::fromLatin1(reason));
 }
 
 QString HtmlPageWriter::WriteTopicPage(int position, const QString& path)

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 // Starts a program hidden with the arguments in the working folder and
@@ -49,6 +50,18 @@ struct HtmlPageSettings {
     RunProgram run;        // empty means the platform's launcher
 };
 
+// A topic's page before its help markup is translated: the page template
+// around the topic text (in the editor's layout) converted to HTML. Depends
+// on nothing else, so it may be made on any thread. Throws RtfToHtmlError.
+QByteArray ConvertedPage(QByteArrayView title, QByteArrayView text);
+
+// A converted page made ahead of its turn, or why the text could not be
+// converted.
+struct PreparedPage {
+    QByteArray page;
+    std::optional<std::string> error;
+};
+
 // Builds the pages of one project: converts a topic's RTF, wraps it in the
 // page template and translates the help markup into HTML. Links between
 // topics are resolved through an index of context strings and anchors made
@@ -63,6 +76,9 @@ public:
     // The same into `page`; returns an empty string or the message that names
     // the topic.
     QString BuildTopicPage(int position, QByteArray* page);
+    // The same from the topic's converted page, made ahead by ConvertedPage
+    // from the topic's title and its text in the editor's layout.
+    QString BuildTopicPage(int position, QByteArray* page, const PreparedPage& prepared);
     // Builds the page and writes it to `path`; returns an empty string or the
     // message that names the topic or the file.
     QString WriteTopicPage(int position, const QString& path);
@@ -81,6 +97,7 @@ private:
     template <typename Handler>
     static QByteArray translateAll(const QByteArray& page, QByteArrayView pattern, Handler handle);
     QByteArray translate(QByteArray page, int position);
+    QString conversionError(int position, const char* reason) const;
     qsizetype topicLink(PageEditor& page, qsizetype at);
     qsizetype generalLink(PageEditor& page, qsizetype at, int position);
     qsizetype anchor(PageEditor& page, qsizetype at);

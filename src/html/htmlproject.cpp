@@ -1,6 +1,8 @@
 #include "htmlproject.h"
 
 #include "contents/contents.h"
+#include "editing/rtflayout.h"
+#include "html/rtf2html.h"
 #include "platform/ansicodec.h"
 #include "platform/messagetext.h"
 #include "platform/outputfile.h"
@@ -13,8 +15,10 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -138,6 +142,103 @@ private:
     bool m_callerWaiting = false;
     bool m_stop = false;
     std::thread m_thread; // last: started once the members above exist
+};
+
+// Converts the topics' texts to pages on a thread of its own, in topic order
+// and at most a few topics ahead of the export: the conversion is about a
+// third of a page's work and needs nothing but the topic's title and text,
+// which are taken when the export starts. A text outside the editor's layout
+// is left to the export, which logs it and makes it as the editor would.
+class ConversionsAhead
+{
+public:
+    explicit ConversionsAhead(const TTopicList& topics) : m_items(size_t(topics.Count()))
+    {
+        for (int i = 0; i < topics.Count(); ++i) {
+            m_items[size_t(i)].title = topics.Get(i)->Title.bytes();
+            m_items[size_t(i)].text = topics.Get(i)->Text;
+        }
+        m_thread = std::thread([this] { run(); });
+    }
+    ~ConversionsAhead()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    ConversionsAhead(const ConversionsAhead&) = delete;
+    ConversionsAhead& operator=(const ConversionsAhead&) = delete;
+
+    // The converted page of the topic at `position`, once it is made; nothing
+    // for a text the export is to convert itself. Positions come in order.
+    std::optional<PreparedPage> take(int position)
+    {
+        std::unique_lock lock(m_mutex);
+        m_taken = position;
+        if (m_converterWaiting)
+            m_changed.notify_all();
+        m_callerWaiting = true;
+        m_changed.wait(lock, [&] { return m_ready > position; });
+        m_callerWaiting = false;
+        Item& item = m_items[size_t(position)];
+        if (!item.converted)
+            return std::nullopt;
+        return std::move(item.prepared);
+    }
+
+private:
+    static constexpr int kAhead = 16;
+
+    struct Item {
+        QByteArray title;
+        QByteArray text;
+        PreparedPage prepared;
+        bool converted = false;
+    };
+
+    void run()
+    {
+        const int count = int(m_items.size());
+        for (int i = 0; i < count; ++i) {
+            {
+                std::unique_lock lock(m_mutex);
+                m_converterWaiting = true;
+                m_changed.wait(lock, [&] { return m_stop || i <= m_taken + kAhead; });
+                m_converterWaiting = false;
+                if (m_stop)
+                    return;
+            }
+            Item& item = m_items[size_t(i)];
+            PreparedPage prepared;
+            const bool converted = rtf::isEditorLayout(item.text);
+            if (converted) {
+                try {
+                    prepared.page = ConvertedPage(item.title, item.text);
+                } catch (const RtfToHtmlError& e) {
+                    prepared.error = e.what();
+                }
+            }
+            const std::lock_guard lock(m_mutex);
+            item.prepared = std::move(prepared);
+            item.converted = converted;
+            m_ready = i + 1;
+            if (m_callerWaiting)
+                m_changed.notify_all();
+        }
+    }
+
+    std::vector<Item> m_items;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_taken = 0; // the position the export asked for last
+    int m_ready = 0; // positions below this are converted
+    bool m_converterWaiting = false;
+    bool m_callerWaiting = false;
+    bool m_stop = false;
+    std::thread m_thread;
 };
 
 // Holds each page's log lines until the pages before it are known to be
@@ -382,6 +483,7 @@ HtmlExportResult ExportHtmlProject(const TProjectData& project, const QString& p
     settings.converterPath = options.converterPath;
     settings.run = options.run;
     BackgroundWrites writes;
+    ConversionsAhead conversions(project.Topics);
     HeldLog held;
     HtmlPageWriter writer(project, settings, held);
     writer.SetSettleWrites([&writes] { writes.finish(); });
@@ -399,7 +501,9 @@ HtmlExportResult ExportHtmlProject(const TProjectData& project, const QString& p
         const TTopic& topic = *project.Topics.Get(pos);
         const QByteArray page = topicPageName(topic.Number);
         QByteArray bytes;
-        const QString buildError = writer.BuildTopicPage(pos, &bytes);
+        const std::optional<PreparedPage> prepared = conversions.take(pos);
+        const QString buildError = prepared ? writer.BuildTopicPage(pos, &bytes, *prepared)
+                                            : writer.BuildTopicPage(pos, &bytes);
         held.endPage();
         if (!buildError.isEmpty()) {
             if (passLog(writes.finish()))

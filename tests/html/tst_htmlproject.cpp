@@ -101,6 +101,7 @@ private Q_SLOTS:
     void pageErrorStopsExport();
     void unwritableFolderFails();
     void writeErrorStopsAtItsPage();
+    void exportMatchesPagesBuiltInTurn();
     void compilerLog_data();
     void compilerLog();
     void compileSampleWithChmcmd();
@@ -382,6 +383,37 @@ void TestHtmlProject::writeErrorStopsAtItsPage()
     QCOMPARE(log.lines, expected);
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("help2.html"))).isFile());
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("help4.html"))));
+}
+
+// Pages are converted ahead and written behind on threads of their own: the
+// export still writes, and logs, what building each page in turn gives,
+// also for a text outside the editor's layout, which the export converts
+// itself after logging it.
+void TestHtmlProject::exportMatchesPagesBuiltInTurn()
+{
+    QTemporaryDir dir;
+    TProjectData p;
+    p.Topics.Add(topic(1, "a", {}, doc("\\{bmc one.bmp\\} [link=b]")));
+    p.Topics.Add(topic(2, "b", {}, "{\\rtf1 {\\b outside} the layout [link=zz]\\par}"));
+    for (int i = 3; i <= 40; ++i)
+        p.Topics.Add(topic(i * 10, "t" + QByteArray::number(i), {},
+                           doc("\\{mci m" + QByteArray::number(i) + ".avi\\} [link=a]")));
+    LogLines log;
+    const HtmlExportResult r =
+        ExportHtmlProject(p, QStringLiteral("/x/guide.qlp"), dir.path(), log);
+    QVERIFY2(r.ok(), qPrintable(r.error));
+
+    HtmlPageSettings settings;
+    settings.exportFolder = dir.path();
+    settings.projectFolder = QStringLiteral("/x");
+    LogLines inTurn;
+    HtmlPageWriter writer(p, settings, inTurn);
+    for (int i = 0; i < p.Topics.Count(); ++i) {
+        const QByteArray name = topicPageName(p.Topics.Get(i)->Number);
+        QCOMPARE(readAll(dir.filePath(QString::fromLatin1(name))), writer.BuildTopicPage(i));
+    }
+    QVERIFY(inTurn.lines.size() > 40);
+    QCOMPARE(log.lines.mid(3), inTurn.lines);
 }
 
 void TestHtmlProject::compilerLog_data()
