@@ -1,6 +1,7 @@
 #include "editing/rtfwriter.h"
 
 #include "editing/rtfcommon.h"
+#include "editing/rtfmodel.h"
 #include "platform/ansicodec.h"
 
 #include <QHash>
@@ -8,6 +9,7 @@
 #include <QTextDocument>
 #include <QTextList>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace rtf
@@ -37,22 +39,23 @@ struct ParaState {
 
 constexpr char kHex[] = "0123456789abcdef";
 
-void appendNumber(QByteArray& out, int n)
+template <typename Out>
+void appendNumber(Out& out, int n)
 {
     char buf[16];
-    int len = 0;
+    int at = 16;
     unsigned u = n < 0 ? 0u - unsigned(n) : unsigned(n);
     do {
-        buf[len++] = char('0' + u % 10);
+        buf[--at] = char('0' + u % 10);
         u /= 10;
     } while (u);
     if (n < 0)
-        out += '-';
-    while (len)
-        out += buf[--len];
+        buf[--at] = '-';
+    out.append(buf + at, 16 - at);
 }
 
-void appendWord(QByteArray& out, const char* word, int n)
+template <typename Out>
+void appendWord(Out& out, const char* word, int n)
 {
     out += word;
     appendNumber(out, n);
@@ -79,7 +82,7 @@ bool isStructural(char16_t c)
 class Writer
 {
 public:
-    explicit Writer(const QTextDocument& doc) : m_doc(doc), m_default(doc.defaultFont())
+    explicit Writer(const QTextDocument* doc) : m_doc(doc), m_default(doc ? doc->defaultFont() : QFont())
     {
         m_fonts.push_back({BaseFamily, "swiss", false});
         m_fontIndex.insert(BaseFamily.toLower(), 0);
@@ -89,6 +92,7 @@ public:
     }
 
     QByteArray run(int from, int to);
+    QByteArray run(const TextModel& model, const TextStyles& styles);
 
 private:
     struct Font {
@@ -99,24 +103,35 @@ private:
 
     const CharState& charState(const QTextFragment& fragment);
     CharState computeCharState(const QTextCharFormat& format);
+    CharState computeCharState(const CharAttributes& a, const QStringList& entry,
+                               QFont::StyleHint hint);
+    const CharState& charState(const TextStyles& styles, int index);
+    CharState charState(const CharAttributes& a, int font);
     ParaState paraState(const QTextBlock& block) const;
-    int fontIndex(const QString& family, const QTextCharFormat& format);
+    ParaState paraState(const TextParagraph& p) const;
+    void beginParagraph(const ParaState& para, std::optional<ParaState>& previous);
+    int fontIndex(const QString& family, const QStringList& entry, QFont::StyleHint hint);
+    int fontIndex(const TextStyleFont& key);
     int colorIndex(QRgb rgb);
 
     void writeParagraphWords(const ParaState& p);
     void transition(const CharState& s);
     void writeText(QStringView text, const ParaState& para);
+    template <typename Unit>
+    void writeBytes(const Unit* p, qsizetype n);
     void breakParagraph(const ParaState& para);
     QByteArray header() const;
+    QByteArray withHeader() const;
 
-    const QTextDocument& m_doc;
+    const QTextDocument* m_doc; // null when writing a model
     const QFont m_default;
     std::vector<Font> m_fonts;
     QHash<QString, int> m_fontIndex;
     std::vector<QRgb> m_colors;
     QHash<QRgb, int> m_colorIndex;
     std::vector<std::optional<CharState>> m_byFormat;
-    QByteArray m_body;
+    QHash<int, std::optional<CharState>> m_byStyle;
+    std::string m_body; // grows by small pieces, which QByteArray appends slowly
     CharState m_char;
     bool m_fullNext = true; // the next run writes \plain and all its words
     bool m_delimit = false; // a control word ends the output: text needs a blank first
@@ -134,20 +149,37 @@ QString tableName(const QString& raw)
     return name.left(200).trimmed();
 }
 
-int Writer::fontIndex(const QString& rawFamily, const QTextCharFormat& format)
+// The font as the table names it, and the key it is found by.
+TextStyleFont fontKey(const QString& rawFamily, const QStringList& entry, QFont::StyleHint hint)
+{
+    TextStyleFont k;
+    k.name = tableName(rawFamily);
+    if (k.name.isEmpty())
+        k.name = BaseFamily;
+    k.key = k.name.toLower();
+    k.symbol = entry.size() == 3 && entry[2] == QLatin1String("2") &&
+               entry[0].compare(k.name, Qt::CaseInsensitive) == 0;
+    k.word = familyWord(k.name, entry, hint);
+    return k;
+}
+
+int Writer::fontIndex(const QString& rawFamily, const QStringList& entry, QFont::StyleHint hint)
 {
     QString family = tableName(rawFamily);
     if (family.isEmpty())
         family = BaseFamily;
-    const QString key = family.toLower();
-    if (const auto it = m_fontIndex.constFind(key); it != m_fontIndex.cend())
+    if (const auto it = m_fontIndex.constFind(family.toLower()); it != m_fontIndex.cend())
         return *it;
-    const QStringList entry = fontTableEntry(format);
-    const bool symbol = entry.size() == 3 && entry[2] == QLatin1String("2") &&
-                        entry[0].compare(family, Qt::CaseInsensitive) == 0;
-    m_fonts.push_back({family, familyWord(family, format), symbol});
+    return fontIndex(fontKey(rawFamily, entry, hint));
+}
+
+int Writer::fontIndex(const TextStyleFont& k)
+{
+    if (const auto it = m_fontIndex.constFind(k.key); it != m_fontIndex.cend())
+        return *it;
+    m_fonts.push_back({k.name, k.word, k.symbol});
     const int index = int(m_fonts.size()) - 1;
-    m_fontIndex.insert(key, index);
+    m_fontIndex.insert(k.key, index);
     return index;
 }
 
@@ -166,9 +198,48 @@ int Writer::colorIndex(QRgb rgb)
 
 CharState Writer::computeCharState(const QTextCharFormat& f)
 {
-    const CharAttributes a = charAttributes(f, m_default);
+    return computeCharState(charAttributes(f, m_default), fontTableEntry(f),
+                            f.hasProperty(QTextFormat::FontStyleHint) ? f.fontStyleHint()
+                                                                      : QFont::AnyStyle);
+}
+
+// What charAttributes finds in the format the reader makes of the style.
+const CharState& Writer::charState(const TextStyles& styles, int index)
+{
+    const TextStyle& style = styles.list[size_t(index)];
+    // A model's styles are shared by many texts: a table of them all per
+    // text would cost more than the text.
+    std::optional<CharState>& slot = m_byStyle[index];
+    if (!slot) {
+        CharAttributes a;
+        a.family = style.family;
+        a.points = style.halfPoints / 2.0;
+        if (style.hasColor)
+            a.color = QColor::fromRgb(style.color);
+        a.bold = style.bold;
+        a.italic = style.italic;
+        a.underline = style.underline;
+        a.strike = style.strike;
+        if (size_t(index) >= styles.fonts.size())
+            styles.fonts.resize(styles.list.size());
+        std::optional<TextStyleFont>& font = styles.fonts[size_t(index)];
+        if (!font)
+            font = fontKey(a.family, style.tableEntry.split(QLatin1Char('\n')), style.hint);
+        slot = charState(a, fontIndex(*font));
+    }
+    return *slot;
+}
+
+CharState Writer::computeCharState(const CharAttributes& a, const QStringList& entry,
+                                   QFont::StyleHint hint)
+{
+    return charState(a, fontIndex(a.family, entry, hint));
+}
+
+CharState Writer::charState(const CharAttributes& a, int font)
+{
     CharState s;
-    s.font = fontIndex(a.family, f);
+    s.font = font;
     s.halfPoints = qRound(qBound(0.5, a.points, 1638.0) * 2);
     if (a.color.isValid())
         s.color = colorIndex(a.color.rgb());
@@ -204,12 +275,39 @@ ParaState Writer::paraState(const QTextBlock& block) const
         p.align = 1;
     else if (a & Qt::AlignRight)
         p.align = 2; // justified counts as left: the layout has no word for it
-    const qreal left = f.leftMargin() + f.indent() * m_doc.indentWidth();
+    const qreal left = f.leftMargin() + f.indent() * m_doc->indentWidth();
     p.left = twips(left);
     p.right = twips(f.rightMargin());
     p.bullet = block.textList() != nullptr;
     p.first = twips(firstLineIndent(f, p.bullet));
     return p;
+}
+
+// The reader's block format holds the file's twips as pixels.
+ParaState Writer::paraState(const TextParagraph& t) const
+{
+    ParaState p;
+    if (t.align == 1)
+        p.align = 1;
+    else if (t.align == 2)
+        p.align = 2; // justified counts as left, as above
+    p.left = twips(t.left / TwipsPerPixel);
+    p.right = twips(t.right / TwipsPerPixel);
+    p.bullet = t.bullet;
+    p.first = twips(t.first / TwipsPerPixel);
+    return p;
+}
+
+void Writer::beginParagraph(const ParaState& para, std::optional<ParaState>& previous)
+{
+    if (!previous || !(*previous == para)) {
+        writeParagraphWords(para);
+        m_fullNext = true;
+    }
+    if (para.bullet)
+        m_body += "{\\pntext\\f1\\'b7\\tab}";
+    m_delimit = false;
+    previous = para;
 }
 
 // \pard resets every paragraph word, the bullet too, so a bullet paragraph
@@ -283,40 +381,68 @@ void Writer::breakParagraph(const ParaState& para)
         m_body += "{\\pntext\\f1\\'b7\\tab}";
 }
 
+// Code page bytes (or the characters of ASCII text, which encode to
+// themselves) as the layout writes them: printable ones in runs, the rest
+// one at a time.
+template <typename Unit>
+void Writer::writeBytes(const Unit* p, qsizetype n)
+{
+    auto plain = [](unsigned b) { return b >= 0x20 && b <= 0x7F && b != '\\' && b != '{' && b != '}'; };
+    qsizetype i = 0;
+    while (i < n) {
+        qsizetype j = i;
+        while (j < n && plain(unsigned(p[j])))
+            ++j;
+        if (j > i) {
+            if (m_delimit)
+                m_body += ' ';
+            const size_t old = m_body.size();
+            m_body.resize(old + size_t(j - i));
+            char* d = m_body.data() + old;
+            for (qsizetype k = i; k < j; ++k)
+                *d++ = char(p[k]);
+            m_delimit = false;
+            i = j;
+            continue;
+        }
+        const auto b = static_cast<unsigned char>(p[i]);
+        ++i;
+        switch (b) {
+        case '\\':
+        case '{':
+        case '}':
+            m_body += '\\';
+            m_body += char(b);
+            m_delimit = false;
+            break;
+        case '\t':
+            m_body += "\\tab";
+            m_delimit = true;
+            break;
+        default: // below 0x20 or above 0x7F
+            m_body += "\\'";
+            m_body += kHex[b >> 4];
+            m_body += kHex[b & 15];
+            m_delimit = false;
+        }
+    }
+}
+
 void Writer::writeText(QStringView text, const ParaState& para)
 {
     qsizetype start = 0;
     auto flush = [&](qsizetype end) {
         if (end <= start)
             return;
-        const QByteArray bytes = ansi::encode(text.sliced(start, end - start));
-        for (const char ch : bytes) {
-            const auto b = static_cast<unsigned char>(ch);
-            switch (b) {
-            case '\\':
-            case '{':
-            case '}':
-                m_body += '\\';
-                m_body += char(b);
-                m_delimit = false;
-                break;
-            case '\t':
-                m_body += "\\tab";
-                m_delimit = true;
-                break;
-            default:
-                if (b < 0x20 || b > 0x7F) {
-                    m_body += "\\'";
-                    m_body += kHex[b >> 4];
-                    m_body += kHex[b & 15];
-                    m_delimit = false;
-                } else {
-                    if (m_delimit)
-                        m_body += ' ';
-                    m_body += char(b);
-                    m_delimit = false;
-                }
-            }
+        const QStringView part = text.sliced(start, end - start);
+        // Below 0x80 and from 0xA0 the code page holds the characters as they are.
+        if (std::all_of(part.begin(), part.end(), [](QChar c) {
+                return c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() <= 0xFF);
+            })) {
+            writeBytes(part.utf16(), part.size());
+        } else {
+            const QByteArray bytes = ansi::encode(part);
+            writeBytes(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
         }
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -329,6 +455,14 @@ void Writer::writeText(QStringView text, const ParaState& para)
         }
     }
     flush(text.size());
+}
+
+QByteArray Writer::withHeader() const
+{
+    QByteArray out = header();
+    out.reserve(out.size() + qsizetype(m_body.size()));
+    out.append(m_body.data(), qsizetype(m_body.size()));
+    return out;
 }
 
 QByteArray Writer::header() const
@@ -368,10 +502,10 @@ QByteArray Writer::header() const
 
 QByteArray Writer::run(int from, int to)
 {
-    m_body.reserve(qsizetype(qMax(0, to - from)) * 11 / 10 + 256);
+    m_body.reserve(size_t(qMax(0, to - from)) * 11 / 10 + 256);
     from = qMax(0, from);
-    to = qMin(to, m_doc.characterCount());
-    QTextBlock block = m_doc.findBlock(from);
+    to = qMin(to, m_doc->characterCount());
+    QTextBlock block = m_doc->findBlock(from);
     std::optional<ParaState> previous;
     for (; block.isValid(); block = block.next()) {
         const int blockStart = block.position();
@@ -381,14 +515,7 @@ QByteArray Writer::run(int from, int to)
         const int segStart = qMax(from, blockStart);
         const int segEnd = qMin(to, mark);
         const ParaState para = paraState(block);
-        if (!previous || !(*previous == para)) {
-            writeParagraphWords(para);
-            m_fullNext = true;
-        }
-        if (para.bullet)
-            m_body += "{\\pntext\\f1\\'b7\\tab}";
-        m_delimit = false;
-        previous = para;
+        beginParagraph(para, previous);
 
         bool wroteRun = false;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -412,7 +539,38 @@ QByteArray Writer::run(int from, int to)
         m_delimit = false;
     }
     m_body += "}\r\n";
-    return header() + m_body;
+    return withHeader();
+}
+
+// As run() over the whole document the model stands for: every paragraph
+// closed by \par.
+QByteArray Writer::run(const TextModel& model, const TextStyles& styles)
+{
+    qsizetype size = 0;
+    for (const TextParagraph& p : model.paragraphs)
+        size += p.text.size() + 1;
+    m_body.reserve(size_t(size) * 11 / 10 + 256);
+    std::optional<ParaState> previous;
+    for (const TextParagraph& p : model.paragraphs) {
+        const ParaState para = paraState(p);
+        beginParagraph(para, previous);
+        int start = 0;
+        for (const TextRun& r : p.runs) {
+            if (r.end <= start)
+                continue;
+            transition(charState(styles, r.style));
+            writeText(QStringView(p.text).sliced(start, r.end - start), para);
+            start = r.end;
+        }
+        if (start == 0) {
+            // An empty paragraph still has the format new text would get.
+            transition(charState(styles, p.blockStyle));
+        }
+        m_body += "\r\n\\par ";
+        m_delimit = false;
+    }
+    m_body += "}\r\n";
+    return withHeader();
 }
 
 } // namespace
@@ -424,7 +582,12 @@ QByteArray write(const QTextDocument& document)
 
 QByteArray write(const QTextDocument& document, int from, int to)
 {
-    return Writer(document).run(from, to);
+    return Writer(&document).run(from, to);
+}
+
+QByteArray write(const TextModel& model, const TextStyles& styles)
+{
+    return Writer(nullptr).run(model, styles);
 }
 
 } // namespace rtf

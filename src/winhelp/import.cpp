@@ -1,6 +1,7 @@
 #include "winhelp/import.h"
 
 #include "document/markup.h"
+#include "editing/rtfmodel.h"
 #include "editing/rtfreader.h"
 #include "editing/rtfwriter.h"
 #include "platform/ansicodec.h"
@@ -65,11 +66,47 @@ qint64 parseNumber(QByteArrayView text, bool* ok)
     return t.toLongLong(ok, 10);
 }
 
+// What a hidden-text hotspot becomes: nothing when it is blank, else a link.
+struct HiddenLink {
+    bool blank = true;
+    PendingLink link;
+    bool keptAsTyped = false; // the target or window cannot be a link marker
+};
+
+HiddenLink hiddenLink(QString hidden)
+{
+    HiddenLink out;
+    hidden.replace(QChar::ParagraphSeparator, QLatin1Char(' '));
+    if (hidden.trimmed().isEmpty())
+        return out;
+    out.blank = false;
+    PendingLink& link = out.link;
+    QStringView rest(hidden);
+    if (rest.startsWith(u'%') || rest.startsWith(u'*')) {
+        link.mark = rest.first(1).toString();
+        rest = rest.sliced(1);
+    }
+    const qsizetype gt = rest.indexOf(u'>');
+    link.target = (gt < 0 ? rest : rest.first(gt)).toString();
+    if (gt >= 0)
+        link.window = rest.sliced(gt + 1).toString();
+    const bool windowOk = std::all_of(link.window.cbegin(), link.window.cend(), [](QChar ch) {
+        return ch.unicode() < 128 && isWordChar(char(ch.unicode()));
+    });
+    out.keptAsTyped = link.target.contains(u']') || link.target.contains(u'[') || !windowOk;
+    return out;
+}
+
+QString linkStandIn(size_t n)
+{
+    return QChar(kLinkMark) + QString::number(n) + QChar(kLinkMark);
+}
+
 class Importer
 {
 public:
-    Importer(TProjectData& project, LogSink& log)
-        : m_project(project), m_log(log), m_first(project.Topics.Count())
+    Importer(TProjectData& project, LogSink& log, TopicReading* reading)
+        : m_project(project), m_log(log), m_first(project.Topics.Count()), m_reading(reading)
     {
     }
 
@@ -93,6 +130,15 @@ private:
     QString footnote(QChar mark, const QString& text);
     void convertHidden(QTextDocument& doc);
     void markRegion(QTextDocument& doc);
+    // The same reading without documents: false when the file needs them.
+    bool readFast(const QByteArray& data);
+    void finishTopic(rtf::TextModel& model);
+    void convertHidden(rtf::TextModel& model);
+    void markRegion(rtf::TextModel& model);
+    int strippedStyle(int style);
+    void log(const QByteArray& line);
+    void addTopic(std::unique_ptr<TTopic> topic);
+    void logLink(const HiddenLink& link, const QString& hidden);
     QByteArray linkMarker(const PendingLink& link) const;
     QString where() const;
 
@@ -106,7 +152,40 @@ private:
     std::vector<bool> m_hasLinks;       // per imported topic
     QHash<QByteArray, int> m_byContext; // lower-case context string -> position
     QHash<qint32, int> m_byNumber;      // topic ID -> first position
+    TopicReading* m_reading;
+
+    // A file read without documents is kept aside until its end, so that a
+    // file that needs them after all leaves no trace.
+    bool m_aside = false;
+    QByteArrayList m_asideLog;
+    std::vector<std::unique_ptr<TTopic>> m_asideTopics;
+    rtf::TextStyles m_styles;
+    std::vector<int> m_stripped; // style -> the style of its link marker
 };
+
+void Importer::log(const QByteArray& line)
+{
+    if (m_aside)
+        m_asideLog << line;
+    else
+        m_log.AddLogLine(line);
+}
+
+void Importer::addTopic(std::unique_ptr<TTopic> topic)
+{
+    if (m_aside)
+        m_asideTopics.push_back(std::move(topic));
+    else
+        m_project.Topics.Add(std::move(topic));
+}
+
+void Importer::logLink(const HiddenLink& link, const QString& hidden)
+{
+    if (link.keptAsTyped)
+        log(ansi::encode(QStringLiteral("    Link \"%1\" cannot be written as a link marker; it is "
+                                        "kept as typed (%2)")
+                             .arg(hidden, where())));
+}
 
 QString Importer::where() const
 {
@@ -129,7 +208,7 @@ QString Importer::footnote(QChar mark, const QString& text)
     c.anyFootnote = true;
     auto once = [&](ShortText& field, const char* what) {
         if (!field.isEmpty() && !(field == value))
-            m_log.AddLogLine(ansi::encode(
+            log(ansi::encode(
                 QStringLiteral("    Second %1 footnote \"%2\" replaces \"%3\" (%4)")
                     .arg(QLatin1String(what), text, ansi::decode(field.bytes()), where())));
         field = value;
@@ -170,7 +249,7 @@ QString Importer::footnote(QChar mark, const QString& text)
     // No property holds it: it stays in the text, where the author sees it.
     const QString kept =
         (mark.isNull() ? QString() : QString(mark)) + QLatin1Char('{') + text + QLatin1Char('}');
-    m_log.AddLogLine(ansi::encode(
+    log(ansi::encode(
         QStringLiteral("    Footnote not imported, kept as text: %1 (%2)").arg(kept, where())));
     return kept;
 }
@@ -198,36 +277,19 @@ void Importer::convertHidden(QTextDocument& doc)
     for (auto r = ranges.rbegin(); r != ranges.rend(); ++r) {
         c.setPosition(r->start);
         c.setPosition(r->end, QTextCursor::KeepAnchor);
-        QString hidden = c.selectedText();
-        hidden.replace(QChar::ParagraphSeparator, QLatin1Char(' '));
+        const QString hidden = c.selectedText();
         QTextCharFormat format = r->format;
         format.clearProperty(rtf::HiddenText);
         format.setFontUnderline(false);
         format.setFontStrikeOut(false);
-        if (hidden.trimmed().isEmpty()) {
+        HiddenLink link = hiddenLink(hidden);
+        if (link.blank) {
             c.removeSelectedText();
             continue;
         }
-        PendingLink link;
-        QStringView rest(hidden);
-        if (rest.startsWith(u'%') || rest.startsWith(u'*')) {
-            link.mark = rest.first(1).toString();
-            rest = rest.sliced(1);
-        }
-        const qsizetype gt = rest.indexOf(u'>');
-        link.target = (gt < 0 ? rest : rest.first(gt)).toString();
-        if (gt >= 0)
-            link.window = rest.sliced(gt + 1).toString();
-        const bool windowOk = std::all_of(link.window.cbegin(), link.window.cend(), [](QChar ch) {
-            return ch.unicode() < 128 && isWordChar(char(ch.unicode()));
-        });
-        if (link.target.contains(u']') || link.target.contains(u'[') || !windowOk)
-            m_log.AddLogLine(ansi::encode(
-                QStringLiteral("    Link \"%1\" cannot be written as a link marker; it is kept "
-                               "as typed (%2)")
-                    .arg(hidden, where())));
-        c.insertText(QChar(kLinkMark) + QString::number(m_links.size()) + QChar(kLinkMark), format);
-        m_links.push_back(std::move(link));
+        logLink(link, hidden);
+        c.insertText(linkStandIn(m_links.size()), format);
+        m_links.push_back(std::move(link.link));
         m_hasLinks.back() = true;
     }
     c.endEditBlock();
@@ -257,15 +319,184 @@ void Importer::finishTopic(QTextDocument& doc)
     t.Keywords = cur.keywords.join(';');
     t.AKeywords = cur.akeywords.join(';');
     if (!cur.hasTitle)
-        m_log.AddLogLine(
-            ansi::encode(QStringLiteral("    Topic has no title footnote (%1)").arg(where())));
+        log(ansi::encode(QStringLiteral("    Topic has no title footnote (%1)").arg(where())));
     m_hasLinks.push_back(false);
     convertHidden(doc);
     markRegion(doc);
     t.Text = rtf::write(doc);
     if (!cur.hasContext)
         t.ContextString = ""; // given its default form with the ID
-    m_project.Topics.Add(std::move(cur.topic));
+    addTopic(std::move(cur.topic));
+}
+
+// ------------------------------------------- topics without documents
+//
+// Each step does to the model what its namesake above does to the document.
+
+int Importer::strippedStyle(int style)
+{
+    if (size_t(style) >= m_stripped.size())
+        m_stripped.resize(size_t(style) + 1, -1);
+    if (m_stripped[size_t(style)] < 0) {
+        rtf::TextStyle s = m_styles.list[size_t(style)];
+        s.hidden = false;
+        s.underline = false;
+        s.strike = false;
+        m_stripped[size_t(style)] = m_styles.add(s);
+    }
+    return m_stripped[size_t(style)];
+}
+
+void Importer::convertHidden(rtf::TextModel& model)
+{
+    // Runs of hidden text next to each other make one range, in the look of
+    // its first; ranges never span paragraphs.
+    struct Range {
+        size_t paragraph;
+        int start, end;
+        int style;
+        qsizetype link = -1; // the stand-in's number; -1 when the range goes
+    };
+    std::vector<Range> ranges;
+    for (size_t i = 0; i < model.paragraphs.size(); ++i) {
+        const rtf::TextParagraph& p = model.paragraphs[i];
+        int start = 0;
+        for (const rtf::TextRun& r : p.runs) {
+            if (r.end > start && m_styles.list[size_t(r.style)].hidden) {
+                if (!ranges.empty() && ranges.back().paragraph == i && ranges.back().end == start)
+                    ranges.back().end = r.end;
+                else
+                    ranges.push_back({i, start, r.end, r.style});
+            }
+            start = r.end;
+        }
+    }
+    if (ranges.empty())
+        return;
+    // Last first, as the document is changed, for the numbers and the log.
+    for (auto r = ranges.rbegin(); r != ranges.rend(); ++r) {
+        const QString hidden = model.paragraphs[r->paragraph].text.mid(r->start, r->end - r->start);
+        HiddenLink link = hiddenLink(hidden);
+        if (link.blank)
+            continue;
+        logLink(link, hidden);
+        r->link = qsizetype(m_links.size());
+        m_links.push_back(std::move(link.link));
+        m_hasLinks.back() = true;
+    }
+    // Then each paragraph with ranges again, in order.
+    for (size_t k = 0; k < ranges.size();) {
+        const size_t at = ranges[k].paragraph;
+        const rtf::TextParagraph& old = model.paragraphs[at];
+        rtf::TextParagraph p;
+        p.blockStyle = old.blockStyle;
+        p.align = old.align;
+        p.left = old.left;
+        p.right = old.right;
+        p.first = old.first;
+        p.bullet = old.bullet;
+        p.keepn = old.keepn;
+        size_t run = 0;
+        // The characters from..to of the old text, in their runs' looks.
+        auto copy = [&](int from, int to) {
+            while (from < to) {
+                while (old.runs[run].end <= from)
+                    ++run;
+                const int end = std::min(old.runs[run].end, to);
+                p.append(QStringView(old.text).sliced(from, end - from), old.runs[run].style);
+                from = end;
+            }
+        };
+        int from = 0;
+        for (; k < ranges.size() && ranges[k].paragraph == at; ++k) {
+            copy(from, ranges[k].start);
+            if (ranges[k].link >= 0)
+                p.append(linkStandIn(size_t(ranges[k].link)), strippedStyle(ranges[k].style));
+            from = ranges[k].end;
+        }
+        copy(from, int(old.text.size()));
+        model.paragraphs[at] = std::move(p);
+    }
+}
+
+void Importer::markRegion(rtf::TextModel& model)
+{
+    rtf::TextParagraph* last = nullptr;
+    for (rtf::TextParagraph& p : model.paragraphs) {
+        if (!p.keepn)
+            break;
+        last = &p;
+    }
+    if (!last)
+        return;
+    // The look of the character before, or the block's when it is empty.
+    const int style = last->runs.empty() ? last->blockStyle : last->runs.back().style;
+    last->append(QString::fromLatin1(markup::EndStatic), style);
+}
+
+void Importer::finishTopic(rtf::TextModel& model)
+{
+    Current& cur = m_current;
+    if (!cur.anyFootnote) {
+        bool blank = true;
+        for (const rtf::TextParagraph& p : model.paragraphs) {
+            for (const QChar c : p.text)
+                blank = blank && c.isSpace();
+            if (!blank)
+                break;
+        }
+        if (blank)
+            return; // what stands before the first topic or after the last \page
+    }
+    TTopic& t = *cur.topic;
+    t.Keywords = cur.keywords.join(';');
+    t.AKeywords = cur.akeywords.join(';');
+    if (!cur.hasTitle)
+        log(ansi::encode(QStringLiteral("    Topic has no title footnote (%1)").arg(where())));
+    m_hasLinks.push_back(false);
+    convertHidden(model);
+    markRegion(model);
+    t.Text = rtf::write(model, m_styles);
+    if (!cur.hasContext)
+        t.ContextString = ""; // given its default form with the ID
+    addTopic(std::move(cur.topic));
+}
+
+bool Importer::readFast(const QByteArray& data)
+{
+    const size_t links = m_links.size();
+    const size_t hasLinks = m_hasLinks.size();
+    m_aside = true;
+    m_topicInFile = 0;
+    m_styles = {};
+    m_stripped.clear();
+    auto model = std::make_unique<rtf::TextModel>();
+    startTopic();
+    rtf::HelpModelReading help;
+    help.footnote = [this](QChar mark, const QString& text) { return footnote(mark, text); };
+    help.page = [&]() {
+        finishTopic(*model);
+        startTopic();
+        model = std::make_unique<rtf::TextModel>();
+        return model.get();
+    };
+    help.styles = &m_styles;
+    const bool ok = rtf::readHelp(data, model.get(), help);
+    if (ok)
+        finishTopic(*model);
+    m_aside = false;
+    if (ok) {
+        for (const QByteArray& line : std::as_const(m_asideLog))
+            m_log.AddLogLine(line);
+        for (auto& topic : m_asideTopics)
+            m_project.Topics.Add(std::move(topic));
+    } else {
+        m_links.resize(links);
+        m_hasLinks.resize(hasLinks);
+    }
+    m_asideLog.clear();
+    m_asideTopics.clear();
+    return ok;
 }
 
 bool Importer::readTopicFile(const QString& path)
@@ -275,6 +506,10 @@ bool Importer::readTopicFile(const QString& path)
         return false;
     const QByteArray data = file.readAll();
     m_file = path;
+    if (!(m_reading && m_reading->documentOnly) && readFast(data))
+        return true;
+    if (m_reading)
+        ++m_reading->viaDocument;
     m_topicInFile = 0;
     auto doc = std::make_unique<QTextDocument>();
     startTopic();
@@ -501,9 +736,10 @@ bool isFlagOff(const QByteArray& value)
 
 } // namespace
 
-bool importTopicFile(const QString& rtfPath, TProjectData& project, LogSink& log)
+bool importTopicFile(const QString& rtfPath, TProjectData& project, LogSink& log,
+                     TopicReading* reading)
 {
-    Importer importer(project, log);
+    Importer importer(project, log, reading);
     if (!importer.readTopicFile(rtfPath))
         return false;
     importer.finish({});
@@ -511,7 +747,7 @@ bool importTopicFile(const QString& rtfPath, TProjectData& project, LogSink& log
 }
 
 HelpImportResult importHelpProject(const QString& hpjPath, TProjectData& project, LogSink& log,
-                                   const QString& projectFolder)
+                                   const QString& projectFolder, TopicReading* reading)
 {
     HelpImportResult result;
     QFile file(hpjPath);
@@ -616,7 +852,7 @@ HelpImportResult importHelpProject(const QString& hpjPath, TProjectData& project
         }
     }
 
-    Importer importer(project, log);
+    Importer importer(project, log, reading);
     for (const QByteArray& name : files) {
         const QString path = resolveFile(folder, name);
         if (!importer.readTopicFile(path))
