@@ -287,6 +287,54 @@ const std::unordered_map<std::string_view, WordInfo>& words()
     return table;
 }
 
+// The words by name in one flat table: found with one short hash and
+// usually one comparison, as every control word of a file is looked up.
+class WordTable
+{
+public:
+    WordTable()
+    {
+        for (const auto& [name, info] : words()) {
+            size_t at = hash(name) & kMask;
+            while (!m_slots[at].name.empty())
+                at = (at + 1) & kMask;
+            m_slots[at] = {name, info};
+        }
+    }
+    const WordInfo* find(std::string_view name) const
+    {
+        for (size_t at = hash(name) & kMask;; at = (at + 1) & kMask) {
+            const Slot& slot = m_slots[at];
+            if (slot.name.empty())
+                return nullptr;
+            if (slot.name == name)
+                return &slot.info;
+        }
+    }
+
+private:
+    static constexpr size_t kSize = 1024; // a power of two, well above the words' count
+    static constexpr size_t kMask = kSize - 1;
+    static size_t hash(std::string_view name)
+    {
+        quint32 h = 2166136261u;
+        for (const char c : name)
+            h = (h ^ quint8(c)) * 16777619u;
+        return h ^ (h >> 15);
+    }
+    struct Slot {
+        std::string_view name;
+        WordInfo info{W::Skip};
+    };
+    std::array<Slot, kSize> m_slots{};
+};
+
+const WordTable& wordTable()
+{
+    static const WordTable table;
+    return table;
+}
+
 // ---------------------------------------------------------------- the state
 
 enum class Dest : quint8 {
@@ -1036,14 +1084,13 @@ void Reader::controlWord(std::string_view name, bool hasParam, int param, bool s
             s.dest = Dest::Skip;
         return;
     }
-    const auto& table = words();
-    const auto it = table.find(name);
-    if (it == table.end()) {
+    const WordInfo* found = wordTable().find(name);
+    if (!found) {
         if (star)
             s.dest = Dest::Skip;
         return;
     }
-    const WordInfo& info = it->second;
+    const WordInfo& info = *found;
     if (s.dest == Dest::Skip)
         return;
     if (star && info.kind > W::Skip) {

@@ -14,6 +14,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,25 @@ struct PendingLink {
 // the writer always escapes, so the stand-in is easy to find in the RTF.
 constexpr char16_t kLinkMark = 0x01;
 constexpr char kLinkMarkRtf[] = "\\'01";
+
+// Where kLinkMarkRtf stands first in `in` from `from`, or -1: found by its
+// quote, which the text holds far less often than backslashes.
+qsizetype findLinkMark(const QByteArray& in, qsizetype from)
+{
+    const char* p = in.constData();
+    const qsizetype n = in.size();
+    qsizetype at = from + 1;
+    while (at + 2 < n) {
+        const void* q = std::memchr(p + at, '\'', size_t(n - 2 - at));
+        if (!q)
+            return -1;
+        at = static_cast<const char*>(q) - p;
+        if (p[at - 1] == '\\' && p[at + 1] == '0' && p[at + 2] == '1')
+            return at - 1;
+        ++at;
+    }
+    return -1;
+}
 
 bool isWordChar(char c)
 {
@@ -504,7 +524,12 @@ bool Importer::readTopicFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray data = file.readAll();
+    // Mapped rather than copied: a large topic file is read once, front to back.
+    const qint64 size = file.size();
+    const uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
+    const QByteArray data = mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped),
+                                                             qsizetype(size))
+                                   : file.readAll();
     m_file = path;
     if (!(m_reading && m_reading->documentOnly) && readFast(data))
         return true;
@@ -581,15 +606,16 @@ void Importer::finish(const QHash<QByteArray, qint32>& map)
         qsizetype from = 0;
         const QByteArrayView mark(kLinkMarkRtf);
         for (;;) {
-            const qsizetype a = in.indexOf(mark, from);
-            const qsizetype b = a < 0 ? -1 : in.indexOf(mark, a + mark.size());
+            const qsizetype a = findLinkMark(in, from);
+            const qsizetype b = a < 0 ? -1 : findLinkMark(in, a + mark.size());
             if (b < 0) {
                 out += QByteArrayView(in).sliced(from);
                 break;
             }
             out += QByteArrayView(in).sliced(from, a - from);
             bool ok = false;
-            const qsizetype n = in.mid(a + mark.size(), b - a - mark.size()).toLongLong(&ok);
+            const qsizetype n =
+                QByteArrayView(in).sliced(a + mark.size(), b - a - mark.size()).toLongLong(&ok);
             if (ok && n >= 0 && size_t(n) < m_links.size()) {
                 // A control word just before needs its delimiting blank.
                 qsizetype k = a;
