@@ -93,7 +93,8 @@ struct HiddenLink {
     bool keptAsTyped = false; // the target or window cannot be a link marker
 };
 
-HiddenLink hiddenLink(QString hidden)
+// Paragraph marks in `hidden` become blanks, as the log shows it.
+HiddenLink hiddenLink(QString& hidden)
 {
     HiddenLink out;
     hidden.replace(QChar::ParagraphSeparator, QLatin1Char(' '));
@@ -297,7 +298,7 @@ void Importer::convertHidden(QTextDocument& doc)
     for (auto r = ranges.rbegin(); r != ranges.rend(); ++r) {
         c.setPosition(r->start);
         c.setPosition(r->end, QTextCursor::KeepAnchor);
-        const QString hidden = c.selectedText();
+        QString hidden = c.selectedText();
         QTextCharFormat format = r->format;
         format.clearProperty(rtf::HiddenText);
         format.setFontUnderline(false);
@@ -395,7 +396,7 @@ void Importer::convertHidden(rtf::TextModel& model)
         return;
     // Last first, as the document is changed, for the numbers and the log.
     for (auto r = ranges.rbegin(); r != ranges.rend(); ++r) {
-        const QString hidden = model.paragraphs[r->paragraph].text.mid(r->start, r->end - r->start);
+        QString hidden = model.paragraphs[r->paragraph].text.mid(r->start, r->end - r->start);
         HiddenLink link = hiddenLink(hidden);
         if (link.blank)
             continue;
