@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // A text as the RTF reader would leave it in a QTextDocument and the writer
@@ -44,6 +45,10 @@ struct TextStyleFont {
 struct TextStyles {
     std::vector<TextStyle> list;
     mutable std::vector<std::optional<TextStyleFont>> fonts; // the writer's, by position
+    // The writer's too: for each style, the text it was last written in (by
+    // number) and its formatting's place in that text's list.
+    mutable std::vector<std::pair<quint64, int>> written;
+    mutable quint64 textsWritten = 0;
     int add(const TextStyle& style)
     {
         list.push_back(style);

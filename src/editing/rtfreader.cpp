@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextList>
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <unordered_map>
@@ -409,6 +410,14 @@ const std::array<char16_t, 256>& codePage()
     return table;
 }
 
+// A document holds these as more than characters (paragraph breaks, frames,
+// objects) or may split them; a model reading leaves a text with them to it.
+bool unsureInModel(char16_t c)
+{
+    return (c < 0x20 && c != u'\t') || c == 0x2028 || c == 0x2029 || c == 0xFDD0 ||
+           c == 0xFDD1 || c == 0xFFFC || QChar::isSurrogate(c);
+}
+
 bool isLetter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -503,6 +512,11 @@ private:
     std::function<TextModel*()> m_modelPage;
     TextStyles* m_styles = nullptr;
     QHash<std::pair<quint64, quint64>, int> m_styleIndex; // CharProps -> style
+    struct RecentStyle {
+        std::pair<quint64, quint64> key;
+        int style = -1;
+    };
+    std::array<RecentStyle, 64> m_recentStyles{};
     CharProps m_lastStyleProps;
     int m_lastStyle = -1;
     bool m_unsure = false;
@@ -633,6 +647,7 @@ void Reader::tablesChanged()
 {
     m_formatValid = false;
     m_styleIndex.clear();
+    m_recentStyles.fill(RecentStyle{});
     m_lastStyle = -1;
 }
 
@@ -714,24 +729,24 @@ int Reader::styleOf(const CharProps& props)
         quint64(quint32(props.halfPoints)) << 8 | quint64(props.bold) | quint64(props.italic) << 1 |
             quint64(props.underline) << 2 | quint64(props.strike) << 3 |
             quint64(props.hidden) << 4};
-    auto it = m_styleIndex.constFind(key);
-    if (it == m_styleIndex.cend())
-        it = m_styleIndex.insert(key, m_styles->add(resolveStyle(props)));
+    // A few looks take turns in a text: a small table in front of the hash.
+    RecentStyle& recent =
+        m_recentStyles[size_t((key.first * 0x9E3779B97F4A7C15ull ^ key.second) >> 58)];
+    if (recent.style < 0 || recent.key != key) {
+        auto it = m_styleIndex.constFind(key);
+        if (it == m_styleIndex.cend())
+            it = m_styleIndex.insert(key, m_styles->add(resolveStyle(props)));
+        recent = {key, *it};
+    }
     m_lastStyleProps = props;
-    m_lastStyle = *it;
+    m_lastStyle = recent.style;
     return m_lastStyle;
 }
 
-// A document holds these as more than characters (paragraph breaks, frames,
-// objects) or may split them; a model reading leaves such a text to it.
+// Characters checked by unsureInModel where they enter the buffer one at a
+// time; runs of text (textRun) are code page characters from 0x20 up.
 void Reader::modelText(QStringView text, int style)
 {
-    for (const QChar ch : text) {
-        const char16_t c = ch.unicode();
-        if ((c < 0x20 && c != u'\t') || c == 0x2028 || c == 0x2029 || c == 0xFDD0 ||
-            c == 0xFDD1 || c == 0xFFFC || ch.isSurrogate())
-            m_unsure = true;
-    }
     m_model->paragraphs.back().append(text, style);
 }
 
@@ -789,6 +804,9 @@ void Reader::openParagraph()
         // A number the editor cannot hold as such stays as text.
         m_bufferProps = m_listTextProps;
         m_buffer = m_listText;
+        if (m_model && std::any_of(m_buffer.cbegin(), m_buffer.cend(),
+                                   [](QChar c) { return unsureInModel(c.unicode()); }))
+            m_unsure = true;
         m_listText.clear();
         flush();
     }
@@ -961,6 +979,8 @@ void Reader::append(char16_t c)
         flush();
         m_bufferProps = st().chr;
     }
+    if (m_model && unsureInModel(c))
+        m_unsure = true;
     m_buffer += QChar(c);
     m_lastClosed = false;
 }

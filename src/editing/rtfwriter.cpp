@@ -130,7 +130,8 @@ private:
     std::vector<QRgb> m_colors;
     QHash<QRgb, int> m_colorIndex;
     std::vector<std::optional<CharState>> m_byFormat;
-    QHash<int, std::optional<CharState>> m_byStyle;
+    std::vector<CharState> m_styleStates; // a model's, in order of first use
+    quint64 m_text = 0;                   // the model's number among the styles' texts
     std::string m_body; // grows by small pieces, which QByteArray appends slowly
     CharState m_char;
     bool m_fullNext = true; // the next run writes \plain and all its words
@@ -208,9 +209,11 @@ const CharState& Writer::charState(const TextStyles& styles, int index)
 {
     const TextStyle& style = styles.list[size_t(index)];
     // A model's styles are shared by many texts: a table of them all per
-    // text would cost more than the text.
-    std::optional<CharState>& slot = m_byStyle[index];
-    if (!slot) {
+    // text would cost more than the text, so the styles remember their place.
+    if (size_t(index) >= styles.written.size())
+        styles.written.resize(styles.list.size(), {0, 0});
+    std::pair<quint64, int>& written = styles.written[size_t(index)];
+    if (written.first != m_text) {
         CharAttributes a;
         a.family = style.family;
         a.points = style.halfPoints / 2.0;
@@ -225,9 +228,10 @@ const CharState& Writer::charState(const TextStyles& styles, int index)
         std::optional<TextStyleFont>& font = styles.fonts[size_t(index)];
         if (!font)
             font = fontKey(a.family, style.tableEntry.split(QLatin1Char('\n')), style.hint);
-        slot = charState(a, fontIndex(*font));
+        m_styleStates.push_back(charState(a, fontIndex(*font)));
+        written = {m_text, int(m_styleStates.size()) - 1};
     }
-    return *slot;
+    return m_styleStates[size_t(written.second)];
 }
 
 CharState Writer::computeCharState(const CharAttributes& a, const QStringList& entry,
@@ -434,15 +438,27 @@ void Writer::writeText(QStringView text, const ParaState& para)
     auto flush = [&](qsizetype end) {
         if (end <= start)
             return;
-        const QStringView part = text.sliced(start, end - start);
-        // Below 0x80 and from 0xA0 the code page holds the characters as they are.
-        if (std::all_of(part.begin(), part.end(), [](QChar c) {
-                return c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() <= 0xFF);
-            })) {
-            writeBytes(part.utf16(), part.size());
-        } else {
-            const QByteArray bytes = ansi::encode(part);
-            writeBytes(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
+        // Below 0x80 and from 0xA0 the code page holds the characters as
+        // they are; the others (surrogate pairs among them) go through it.
+        auto same = [](char16_t c) { return c < 0x80 || (c >= 0xA0 && c <= 0xFF); };
+        const char16_t* p = text.utf16();
+        qsizetype i = start;
+        while (i < end) {
+            qsizetype j = i;
+            while (j < end && same(p[j]))
+                ++j;
+            if (j > i) {
+                writeBytes(p + i, j - i);
+                i = j;
+            }
+            while (j < end && !same(p[j]))
+                ++j;
+            if (j > i) {
+                const QByteArray bytes = ansi::encode(text.sliced(i, j - i));
+                writeBytes(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                           bytes.size());
+                i = j;
+            }
         }
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -550,6 +566,7 @@ QByteArray Writer::run(const TextModel& model, const TextStyles& styles)
     for (const TextParagraph& p : model.paragraphs)
         size += p.text.size() + 1;
     m_body.reserve(size_t(size) * 11 / 10 + 256);
+    m_text = ++styles.textsWritten;
     std::optional<ParaState> previous;
     for (const TextParagraph& p : model.paragraphs) {
         const ParaState para = paraState(p);

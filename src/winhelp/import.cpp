@@ -61,20 +61,24 @@ bool isWordChar(char c)
 QByteArray rtfEscape(const QString& text)
 {
     static constexpr char hex[] = "0123456789abcdef";
-    QByteArray out;
-    for (const char ch : ansi::encode(text)) {
+    const QByteArray bytes = ansi::encode(text);
+    QByteArray out(bytes.size() * 4, Qt::Uninitialized);
+    char* d = out.data();
+    for (const char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
         if (b == '\\' || b == '{' || b == '}') {
-            out += '\\';
-            out += char(b);
+            *d++ = '\\';
+            *d++ = char(b);
         } else if (b < 0x20 || b > 0x7F) {
-            out += "\\'";
-            out += hex[b >> 4];
-            out += hex[b & 15];
+            *d++ = '\\';
+            *d++ = '\'';
+            *d++ = hex[b >> 4];
+            *d++ = hex[b & 15];
         } else {
-            out += char(b);
+            *d++ = char(b);
         }
     }
+    out.truncate(d - out.constData());
     return out;
 }
 
@@ -118,10 +122,25 @@ HiddenLink hiddenLink(QString& hidden)
     return out;
 }
 
-QString linkStandIn(size_t n)
-{
-    return QChar(kLinkMark) + QString::number(n) + QChar(kLinkMark);
-}
+// The stand-in for link n: its number between two marks.
+struct LinkStandIn {
+    explicit LinkStandIn(size_t n)
+    {
+        char16_t digits[24];
+        int count = 0;
+        do {
+            digits[count++] = char16_t(u'0' + n % 10);
+            n /= 10;
+        } while (n);
+        chars[length++] = kLinkMark;
+        while (count)
+            chars[length++] = digits[--count];
+        chars[length++] = kLinkMark;
+    }
+    QStringView view() const { return QStringView(chars, length); }
+    char16_t chars[26];
+    qsizetype length = 0;
+};
 
 class Importer
 {
@@ -309,7 +328,7 @@ void Importer::convertHidden(QTextDocument& doc)
             continue;
         }
         logLink(link, hidden);
-        c.insertText(linkStandIn(m_links.size()), format);
+        c.insertText(LinkStandIn(m_links.size()).view().toString(), format);
         m_links.push_back(std::move(link.link));
         m_hasLinks.back() = true;
     }
@@ -432,7 +451,8 @@ void Importer::convertHidden(rtf::TextModel& model)
         for (; k < ranges.size() && ranges[k].paragraph == at; ++k) {
             copy(from, ranges[k].start);
             if (ranges[k].link >= 0)
-                p.append(linkStandIn(size_t(ranges[k].link)), strippedStyle(ranges[k].style));
+                p.append(LinkStandIn(size_t(ranges[k].link)).view(),
+                         strippedStyle(ranges[k].style));
             from = ranges[k].end;
         }
         copy(from, int(old.text.size()));
