@@ -117,6 +117,7 @@ private:
     void writeParagraphWords(const ParaState& p);
     void transition(const CharState& s);
     void writeText(QStringView text, const ParaState& para);
+    void writeChars(QStringView text);
     template <typename Unit>
     void writeBytes(const Unit* p, qsizetype n);
     void breakParagraph(const ParaState& para);
@@ -432,45 +433,53 @@ void Writer::writeBytes(const Unit* p, qsizetype n)
     }
 }
 
+// Characters without paragraph breaks or objects. Below 0x80 and from 0xA0
+// the code page holds them as they are; the others (surrogate pairs among
+// them) go through it.
+void Writer::writeChars(QStringView text)
+{
+    auto plain = [](char16_t c) {
+        return c >= 0x20 && c <= 0x7F && c != u'\\' && c != u'{' && c != u'}';
+    };
+    auto same = [](char16_t c) { return c < 0x80 || (c >= 0xA0 && c <= 0xFF); };
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        qsizetype j = i;
+        while (j < n && plain(p[j]))
+            ++j;
+        if (j > i) {
+            writeBytes(p + i, j - i);
+            i = j;
+            continue;
+        }
+        if (same(p[i])) {
+            writeBytes(p + i, 1);
+            ++i;
+            continue;
+        }
+        while (j < n && !same(p[j]))
+            ++j;
+        const QByteArray bytes = ansi::encode(text.sliced(i, j - i));
+        writeBytes(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
+        i = j;
+    }
+}
+
 void Writer::writeText(QStringView text, const ParaState& para)
 {
     qsizetype start = 0;
-    auto flush = [&](qsizetype end) {
-        if (end <= start)
-            return;
-        // Below 0x80 and from 0xA0 the code page holds the characters as
-        // they are; the others (surrogate pairs among them) go through it.
-        auto same = [](char16_t c) { return c < 0x80 || (c >= 0xA0 && c <= 0xFF); };
-        const char16_t* p = text.utf16();
-        qsizetype i = start;
-        while (i < end) {
-            qsizetype j = i;
-            while (j < end && same(p[j]))
-                ++j;
-            if (j > i) {
-                writeBytes(p + i, j - i);
-                i = j;
-            }
-            while (j < end && !same(p[j]))
-                ++j;
-            if (j > i) {
-                const QByteArray bytes = ansi::encode(text.sliced(i, j - i));
-                writeBytes(reinterpret_cast<const unsigned char*>(bytes.constData()),
-                           bytes.size());
-                i = j;
-            }
-        }
-    };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (breaksParagraph(c) || isStructural(c)) {
-            flush(i);
+            writeChars(text.sliced(start, i - start));
             start = i + 1;
             if (breaksParagraph(c))
                 breakParagraph(para);
         }
     }
-    flush(text.size());
+    writeChars(text.sliced(start));
 }
 
 QByteArray Writer::withHeader() const
@@ -576,7 +585,8 @@ QByteArray Writer::run(const TextModel& model, const TextStyles& styles)
             if (r.end <= start)
                 continue;
             transition(charState(styles, r.style));
-            writeText(QStringView(p.text).sliced(start, r.end - start), para);
+            // A model's text holds no paragraph breaks or objects.
+            writeChars(QStringView(p.text).sliced(start, r.end - start));
             start = r.end;
         }
         if (start == 0) {
