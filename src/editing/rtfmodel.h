@@ -87,7 +87,35 @@ struct TextParagraph {
 
 struct TextModel {
     std::vector<TextParagraph> paragraphs; // at least one, as a document has
-    void clear() { paragraphs.assign(1, TextParagraph{}); }
+
+    // One empty paragraph. The storage of the others is kept for the
+    // paragraphs to come, so that reading one text after another in the
+    // same model allocates little.
+    void clear()
+    {
+        while (!paragraphs.empty()) {
+            m_spare.push_back(std::move(paragraphs.back()));
+            paragraphs.pop_back();
+        }
+        addParagraph();
+    }
+    TextParagraph& addParagraph()
+    {
+        if (m_spare.empty())
+            return paragraphs.emplace_back();
+        TextParagraph& p = paragraphs.emplace_back(std::move(m_spare.back()));
+        m_spare.pop_back();
+        p.text.resize(0); // keeps the capacity
+        p.runs.clear();
+        p.blockStyle = 0;
+        p.align = 0;
+        p.left = p.right = p.first = 0;
+        p.bullet = p.keepn = false;
+        return p;
+    }
+
+private:
+    std::vector<TextParagraph> m_spare;
 };
 
 } // namespace rtf

@@ -792,7 +792,7 @@ void Reader::openParagraph()
         return;
     if (m_firstBlockUsed) {
         if (m_model)
-            m_model->paragraphs.emplace_back();
+            m_model->addParagraph();
         else
             m_cursor.insertBlock(QTextBlockFormat()); // not in the previous paragraph's list
     }

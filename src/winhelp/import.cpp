@@ -97,11 +97,10 @@ struct HiddenLink {
     bool keptAsTyped = false; // the target or window cannot be a link marker
 };
 
-// Paragraph marks in `hidden` become blanks, as the log shows it.
-HiddenLink hiddenLink(QString& hidden)
+// The hidden text with its paragraph marks as blanks.
+HiddenLink hiddenLink(QStringView hidden)
 {
     HiddenLink out;
-    hidden.replace(QChar::ParagraphSeparator, QLatin1Char(' '));
     if (hidden.trimmed().isEmpty())
         return out;
     out.blank = false;
@@ -178,7 +177,7 @@ private:
     int strippedStyle(int style);
     void log(const QByteArray& line);
     void addTopic(std::unique_ptr<TTopic> topic);
-    void logLink(const HiddenLink& link, const QString& hidden);
+    void logLink(const HiddenLink& link, QStringView hidden);
     QByteArray linkMarker(const PendingLink& link) const;
     QString where() const;
 
@@ -219,12 +218,12 @@ void Importer::addTopic(std::unique_ptr<TTopic> topic)
         m_project.Topics.Add(std::move(topic));
 }
 
-void Importer::logLink(const HiddenLink& link, const QString& hidden)
+void Importer::logLink(const HiddenLink& link, QStringView hidden)
 {
     if (link.keptAsTyped)
         log(ansi::encode(QStringLiteral("    Link \"%1\" cannot be written as a link marker; it is "
                                         "kept as typed (%2)")
-                             .arg(hidden, where())));
+                             .arg(hidden.toString(), where())));
 }
 
 QString Importer::where() const
@@ -318,6 +317,7 @@ void Importer::convertHidden(QTextDocument& doc)
         c.setPosition(r->start);
         c.setPosition(r->end, QTextCursor::KeepAnchor);
         QString hidden = c.selectedText();
+        hidden.replace(QChar::ParagraphSeparator, QLatin1Char(' '));
         QTextCharFormat format = r->format;
         format.clearProperty(rtf::HiddenText);
         format.setFontUnderline(false);
@@ -415,7 +415,9 @@ void Importer::convertHidden(rtf::TextModel& model)
         return;
     // Last first, as the document is changed, for the numbers and the log.
     for (auto r = ranges.rbegin(); r != ranges.rend(); ++r) {
-        QString hidden = model.paragraphs[r->paragraph].text.mid(r->start, r->end - r->start);
+        // A model's text holds no paragraph marks.
+        const QStringView hidden =
+            QStringView(model.paragraphs[r->paragraph].text).sliced(r->start, r->end - r->start);
         HiddenLink link = hiddenLink(hidden);
         if (link.blank)
             continue;
@@ -429,6 +431,8 @@ void Importer::convertHidden(rtf::TextModel& model)
         const size_t at = ranges[k].paragraph;
         const rtf::TextParagraph& old = model.paragraphs[at];
         rtf::TextParagraph p;
+        p.text.reserve(old.text.size() + 16);
+        p.runs.reserve(old.runs.size() + 4);
         p.blockStyle = old.blockStyle;
         p.align = old.align;
         p.left = old.left;
@@ -518,8 +522,7 @@ bool Importer::readFast(const QByteArray& data)
     help.page = [&]() {
         finishTopic(*model);
         startTopic();
-        model = std::make_unique<rtf::TextModel>();
-        return model.get();
+        return model.get(); // the reader empties it, keeping its storage
     };
     help.styles = &m_styles;
     const bool ok = rtf::readHelp(data, model.get(), help);
