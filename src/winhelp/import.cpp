@@ -26,7 +26,13 @@ struct PendingLink {
     QString mark; // "", "*" or "%"
     QString target;
     QString window;
+    bool operator==(const PendingLink&) const = default;
 };
+
+size_t qHash(const PendingLink& link, size_t seed = 0)
+{
+    return qHashMulti(seed, link.mark, link.target, link.window);
+}
 
 // Stands for a link in the text until the topics are known: a character
 // the writer always escapes, so the stand-in is easy to find in the RTF.
@@ -620,6 +626,7 @@ void Importer::finish(const QHash<QByteArray, qint32>& map)
         m_byContext.insert(topics.Get(i)->ContextString.bytes().toLower(), i);
     for (int i = count - 1; i >= 0; --i)
         m_byNumber.insert(topics.Get(i)->Number, i);
+    QHash<PendingLink, QByteArray> markers;
     for (int i = m_first; i < count; ++i) {
         if (!m_hasLinks[size_t(i - m_first)])
             continue;
@@ -650,7 +657,12 @@ void Importer::finish(const QHash<QByteArray, qint32>& map)
                     ++slashes;
                 if (k < a && (slashes % 2) == 1 && !(in[k] >= '0' && in[k] <= '9'))
                     out += ' ';
-                out += linkMarker(m_links[size_t(n)]);
+                // Links to the same place are many: each marker is made once.
+                const PendingLink& link = m_links[size_t(n)];
+                auto made = markers.constFind(link);
+                if (made == markers.cend())
+                    made = markers.insert(link, linkMarker(link));
+                out += *made;
             }
             from = b + mark.size();
         }
