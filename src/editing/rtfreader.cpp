@@ -1524,13 +1524,17 @@ void Reader::readRtf(QByteArrayView data)
         } else if (static_cast<unsigned char>(c) < 0x20) {
             ++i; // stray control bytes, a trailing NUL among them
         } else {
+            // What ends a run of text, by a table: most of a file is text.
+            static constexpr auto kEndsText = [] {
+                std::array<bool, 256> t{};
+                for (int c = 0; c < 0x20; ++c)
+                    t[size_t(c)] = true;
+                t['\\'] = t['{'] = t['}'] = true;
+                return t;
+            }();
             qsizetype j = i + 1;
-            while (j < n) {
-                const char d = p[j];
-                if (d == '\\' || d == '{' || d == '}' || static_cast<unsigned char>(d) < 0x20)
-                    break;
+            while (j < n && !kEndsText[static_cast<unsigned char>(p[j])])
                 ++j;
-            }
             if (st().dest != Dest::Skip)
                 textRun(p + i, j - i);
             i = j;

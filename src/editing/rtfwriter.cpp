@@ -8,8 +8,9 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
+#include <array>
+#include <cstring>
 #include <optional>
-#include <string>
 #include <vector>
 
 namespace rtf
@@ -79,6 +80,55 @@ bool isStructural(char16_t c)
     return c == 0xFFFC || c == 0xFDD0 || c == 0xFDD1;
 }
 
+// Bytes that grow by small pieces, in a QByteArray that is handed over
+// without a copy; QByteArray's own appends are slow for pieces this small.
+class Output
+{
+public:
+    void reserve(qsizetype n)
+    {
+        if (n > m_buf.size())
+            m_buf.resize(n);
+    }
+    qsizetype size() const { return m_len; }
+    char* grow(qsizetype n) // n more bytes at the end, to fill in
+    {
+        if (m_len + n > m_buf.size())
+            m_buf.resize(std::max(m_len + n, m_buf.size() * 2 + 64));
+        char* at = m_buf.data() + m_len;
+        m_len += n;
+        return at;
+    }
+    void shrink(qsizetype n) { m_len -= n; } // gives back the last n bytes of a grow()
+    void append(const char* p, qsizetype n) { std::memcpy(grow(n), p, size_t(n)); }
+    Output& operator+=(const char* text)
+    {
+        append(text, qsizetype(std::strlen(text)));
+        return *this;
+    }
+    Output& operator+=(char c)
+    {
+        *grow(1) = c;
+        return *this;
+    }
+    Output& operator+=(const QByteArray& bytes)
+    {
+        append(bytes.constData(), bytes.size());
+        return *this;
+    }
+    QByteArrayView view() const { return QByteArrayView(m_buf.constData(), m_len); }
+    QByteArray take()
+    {
+        m_buf.truncate(m_len);
+        m_len = 0;
+        return std::move(m_buf);
+    }
+
+private:
+    QByteArray m_buf;
+    qsizetype m_len = 0;
+};
+
 class Writer
 {
 public:
@@ -121,7 +171,7 @@ private:
     template <typename Unit>
     void writeBytes(const Unit* p, qsizetype n);
     void breakParagraph(const ParaState& para);
-    QByteArray header() const;
+    void header(Output& out) const;
     QByteArray withHeader() const;
 
     const QTextDocument* m_doc; // null when writing a model
@@ -133,7 +183,7 @@ private:
     std::vector<std::optional<CharState>> m_byFormat;
     std::vector<CharState> m_styleStates; // a model's, in order of first use
     quint64 m_text = 0;                   // the model's number among the styles' texts
-    std::string m_body; // grows by small pieces, which QByteArray appends slowly
+    Output m_body;
     CharState m_char;
     bool m_fullNext = true; // the next run writes \plain and all its words
     bool m_delimit = false; // a control word ends the output: text needs a blank first
@@ -401,9 +451,7 @@ void Writer::writeBytes(const Unit* p, qsizetype n)
         if (j > i) {
             if (m_delimit)
                 m_body += ' ';
-            const size_t old = m_body.size();
-            m_body.resize(old + size_t(j - i));
-            char* d = m_body.data() + old;
+            char* d = m_body.grow(j - i);
             for (qsizetype k = i; k < j; ++k)
                 *d++ = char(p[k]);
             m_delimit = false;
@@ -438,22 +486,34 @@ void Writer::writeBytes(const Unit* p, qsizetype n)
 // them) go through it.
 void Writer::writeChars(QStringView text)
 {
-    auto plain = [](char16_t c) {
-        return c >= 0x20 && c <= 0x7F && c != u'\\' && c != u'{' && c != u'}';
-    };
+    // The characters written as they are, by a table: the loop below is the
+    // writer's busiest.
+    static constexpr auto kPlain = [] {
+        std::array<bool, 128> t{};
+        for (int c = 0x20; c <= 0x7F; ++c)
+            t[size_t(c)] = c != '\\' && c != '{' && c != '}';
+        return t;
+    }();
+    auto plain = [](char16_t c) { return c < 128 && kPlain[c]; };
     auto same = [](char16_t c) { return c < 0x80 || (c >= 0xA0 && c <= 0xFF); };
     const char16_t* p = text.utf16();
     const qsizetype n = text.size();
     qsizetype i = 0;
     while (i < n) {
-        qsizetype j = i;
-        while (j < n && plain(p[j]))
-            ++j;
-        if (j > i) {
-            writeBytes(p + i, j - i);
+        if (plain(p[i])) {
+            // Scanned and copied at once, into room for the rest of the text.
+            if (m_delimit)
+                m_body += ' ';
+            m_delimit = false;
+            char* d = m_body.grow(n - i);
+            qsizetype j = i;
+            while (j < n && plain(p[j]))
+                *d++ = char(p[j++]);
+            m_body.shrink(n - j);
             i = j;
             continue;
         }
+        qsizetype j = i;
         if (same(p[i])) {
             writeBytes(p + i, 1);
             ++i;
@@ -484,19 +544,21 @@ void Writer::writeText(QStringView text, const ParaState& para)
 
 QByteArray Writer::withHeader() const
 {
-    QByteArray out = header();
-    out.reserve(out.size() + qsizetype(m_body.size()));
-    out.append(m_body.data(), qsizetype(m_body.size()));
-    return out;
+    Output out;
+    out.reserve(m_body.size() + 512);
+    header(out);
+    out.append(m_body.view().data(), m_body.size());
+    return out.take();
 }
 
-QByteArray Writer::header() const
+void Writer::header(Output& h) const
 {
-    QByteArray h = "{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl";
+    h += "{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl";
     for (size_t i = 0; i < m_fonts.size(); ++i) {
         const Font& f = m_fonts[i];
         appendWord(h, "{\\f", int(i));
-        h += "\\f" + f.word;
+        h += "\\f";
+        h += f.word;
         if (f.symbolCharset)
             h += "\\fcharset2";
         h += ' ';
@@ -522,12 +584,11 @@ QByteArray Writer::header() const
         h += ';';
     }
     h += "}\r\n\\deflang1033";
-    return h;
 }
 
 QByteArray Writer::run(int from, int to)
 {
-    m_body.reserve(size_t(qMax(0, to - from)) * 11 / 10 + 256);
+    m_body.reserve(qsizetype(qMax(0, to - from)) * 11 / 10 + 256);
     from = qMax(0, from);
     to = qMin(to, m_doc->characterCount());
     QTextBlock block = m_doc->findBlock(from);
@@ -574,8 +635,21 @@ QByteArray Writer::run(const TextModel& model, const TextStyles& styles)
     qsizetype size = 0;
     for (const TextParagraph& p : model.paragraphs)
         size += p.text.size() + 1;
-    m_body.reserve(size_t(size) * 11 / 10 + 256);
     m_text = ++styles.textsWritten;
+    // The fonts and colours in order of first use, as the text below uses
+    // them, so that the header can go first and the bytes need no copy.
+    for (const TextParagraph& p : model.paragraphs) {
+        int start = 0;
+        for (const TextRun& r : p.runs) {
+            if (r.end > start)
+                charState(styles, r.style);
+            start = r.end;
+        }
+        if (start == 0)
+            charState(styles, p.blockStyle);
+    }
+    m_body.reserve(size * 11 / 10 + 512);
+    header(m_body);
     std::optional<ParaState> previous;
     for (const TextParagraph& p : model.paragraphs) {
         const ParaState para = paraState(p);
@@ -597,7 +671,7 @@ QByteArray Writer::run(const TextModel& model, const TextStyles& styles)
         m_delimit = false;
     }
     m_body += "}\r\n";
-    return withHeader();
+    return m_body.take();
 }
 
 } // namespace
