@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFont>
 #include <QRgb>
-#include <QByteArray>
 #include <QString>
 #include <optional>
 #include <utility>

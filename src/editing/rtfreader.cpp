@@ -414,8 +414,8 @@ const std::array<char16_t, 256>& codePage()
 // objects) or may split them; a model reading leaves a text with them to it.
 bool unsureInModel(char16_t c)
 {
-    return (c < 0x20 && c != u'\t') || c == 0x2028 || c == 0x2029 || c == 0xFDD0 ||
-           c == 0xFDD1 || c == 0xFFFC || QChar::isSurrogate(c);
+    return (c < 0x20 && c != u'\t') || c == 0x2028 || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1 ||
+           c == 0xFFFC || QChar::isSurrogate(c);
 }
 
 bool isLetter(char c)

@@ -40,8 +40,7 @@ struct ParaState {
 
 constexpr char kHex[] = "0123456789abcdef";
 
-template <typename Out>
-void appendNumber(Out& out, int n)
+template <typename Out> void appendNumber(Out& out, int n)
 {
     char buf[16];
     int at = 16;
@@ -55,8 +54,7 @@ void appendNumber(Out& out, int n)
     out.append(buf + at, 16 - at);
 }
 
-template <typename Out>
-void appendWord(Out& out, const char* word, int n)
+template <typename Out> void appendWord(Out& out, const char* word, int n)
 {
     out += word;
     appendNumber(out, n);
@@ -132,7 +130,8 @@ private:
 class Writer
 {
 public:
-    explicit Writer(const QTextDocument* doc) : m_doc(doc), m_default(doc ? doc->defaultFont() : QFont())
+    explicit Writer(const QTextDocument* doc)
+        : m_doc(doc), m_default(doc ? doc->defaultFont() : QFont())
     {
         m_fonts.push_back({BaseFamily, "swiss", false});
         m_fontIndex.insert(BaseFamily.toLower(), 0);
@@ -168,8 +167,7 @@ private:
     void transition(const CharState& s);
     void writeText(QStringView text, const ParaState& para);
     void writeChars(QStringView text);
-    template <typename Unit>
-    void writeBytes(const Unit* p, qsizetype n);
+    template <typename Unit> void writeBytes(const Unit* p, qsizetype n);
     void breakParagraph(const ParaState& para);
     void header(Output& out) const;
     QByteArray withHeader() const;
@@ -436,13 +434,14 @@ void Writer::breakParagraph(const ParaState& para)
         m_body += "{\\pntext\\f1\\'b7\\tab}";
 }
 
-// Code page bytes (or the characters of ASCII text, which encode to
-// themselves) as the layout writes them: printable ones in runs, the rest
-// one at a time.
-template <typename Unit>
-void Writer::writeBytes(const Unit* p, qsizetype n)
+// Code page bytes (or characters the code page holds as they are: below
+// 0x80 and from 0xA0 to 0xFF) as the layout writes them: printable ones in
+// runs, the rest one at a time.
+template <typename Unit> void Writer::writeBytes(const Unit* p, qsizetype n)
 {
-    auto plain = [](unsigned b) { return b >= 0x20 && b <= 0x7F && b != '\\' && b != '{' && b != '}'; };
+    auto plain = [](unsigned b) {
+        return b >= 0x20 && b <= 0x7F && b != '\\' && b != '{' && b != '}';
+    };
     qsizetype i = 0;
     while (i < n) {
         qsizetype j = i;
