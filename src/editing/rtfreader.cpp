@@ -517,8 +517,7 @@ private:
         int style = -1;
     };
     std::array<RecentStyle, 64> m_recentStyles{};
-    CharProps m_lastStyleProps;
-    int m_lastStyle = -1;
+    int m_formatStyle = -1; // with m_formatProps, in a model reading
     bool m_unsure = false;
     QTextCursor m_pageBlock; // holds the edit block of the document being read
     QChar m_footMark;        // the character that stood before the footnote
@@ -648,7 +647,6 @@ void Reader::tablesChanged()
     m_formatValid = false;
     m_styleIndex.clear();
     m_recentStyles.fill(RecentStyle{});
-    m_lastStyle = -1;
 }
 
 TextStyle Reader::resolveStyle(const CharProps& props) const
@@ -720,15 +718,18 @@ const QTextCharFormat& Reader::charFormat(const CharProps& props)
     return m_format;
 }
 
+// The style of the format charFormat would give: the same one-entry cache,
+// so that what the cache keeps through a \deff is kept alike, and behind it
+// the styles by everything they are made of.
 int Reader::styleOf(const CharProps& props)
 {
-    if (m_lastStyle >= 0 && props == m_lastStyleProps)
-        return m_lastStyle;
+    if (m_formatValid && props == m_formatProps)
+        return m_formatStyle;
     const std::pair<quint64, quint64> key{
         quint64(quint32(props.font)) << 32 | quint32(props.color),
-        quint64(quint32(props.halfPoints)) << 8 | quint64(props.bold) | quint64(props.italic) << 1 |
-            quint64(props.underline) << 2 | quint64(props.strike) << 3 |
-            quint64(props.hidden) << 4};
+        quint64(quint32(m_deff)) << 32 | quint64(quint32(props.halfPoints)) << 8 |
+            quint64(props.bold) | quint64(props.italic) << 1 | quint64(props.underline) << 2 |
+            quint64(props.strike) << 3 | quint64(props.hidden) << 4};
     // A few looks take turns in a text: a small table in front of the hash.
     RecentStyle& recent =
         m_recentStyles[size_t((key.first * 0x9E3779B97F4A7C15ull ^ key.second) >> 58)];
@@ -738,9 +739,10 @@ int Reader::styleOf(const CharProps& props)
             it = m_styleIndex.insert(key, m_styles->add(resolveStyle(props)));
         recent = {key, *it};
     }
-    m_lastStyleProps = props;
-    m_lastStyle = recent.style;
-    return m_lastStyle;
+    m_formatProps = props;
+    m_formatValid = true;
+    m_formatStyle = recent.style;
+    return m_formatStyle;
 }
 
 // Characters checked by unsureInModel where they enter the buffer one at a

@@ -488,6 +488,11 @@ void TestImport::bothReadings_data()
                "{\\fldrslt res}}\\par\\pard{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec}n\\par"
                "{\\fonttbl{\\f4\\fdecor Late;}}\\f4\\cf2 z{\\colortbl;\\red1\\green2\\blue3;}\\par}"
         << 0;
+    // The reader keeps the last run's format through a \\deff: so must the straight one.
+    QTest::newRow("default font changed in the text")
+        << QByteArray("{\\rtf1\\deff0{\\fonttbl{\\f0\\froman Times;}{\\f1\\fswiss Arial;}}"
+                      "#{\\footnote d}${\\footnote D}x {\\b y}\\deff1 z\\par\\deff0 w\\par}")
+        << 0;
     QTest::newRow("not RTF") << QByteArray("plain text\r\nsecond line") << 0;
     QTest::newRow("footnote paragraph before a page")
         << tables + "#{\\footnote f}${\\footnote F}\\pard text\\par K{\\footnote late}\\page "
