@@ -554,12 +554,7 @@ bool Importer::readTopicFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    // Mapped rather than copied: a large topic file is read once, front to back.
-    const qint64 size = file.size();
-    const uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
-    const QByteArray data =
-        mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(size))
-               : file.readAll();
+    const QByteArray data = file.readAll();
     m_file = path;
     if (!(m_reading && m_reading->documentOnly) && readFast(data))
         return true;
