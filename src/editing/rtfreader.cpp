@@ -511,7 +511,7 @@ private:
     TextModel* m_model = nullptr;
     std::function<TextModel*()> m_modelPage;
     TextStyles* m_styles = nullptr;
-    QHash<std::pair<quint64, quint64>, int> m_styleIndex; // CharProps -> style
+    QHash<std::pair<quint64, quint64>, int> m_styleIndex; // CharProps and \deff -> style
     struct RecentStyle {
         std::pair<quint64, quint64> key;
         int style = -1;
