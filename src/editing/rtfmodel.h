@@ -72,6 +72,16 @@ struct TextParagraph {
     bool bullet = false;
     bool keepn = false; // KeepWithNext
 
+    // The characters after the last run make a run in a look, joined to the
+    // last run when that has the same.
+    void closeRun(int style)
+    {
+        if (!runs.empty() && runs.back().style == style)
+            runs.back().end = int(text.size());
+        else
+            runs.push_back({int(text.size()), style});
+    }
+
     // Appends text in a look, joining it to the last run when that has the same.
     void append(QStringView more, int style)
     {

@@ -496,7 +496,9 @@ private:
     const QTextCharFormat& charFormat(const CharProps& props);
     int styleOf(const CharProps& props);
     void tablesChanged();
-    void modelText(QStringView text, int style);
+    // Where characters wait for flush(): the buffer, or in a model reading
+    // the open paragraph's text from m_bufferFrom on.
+    QString& bufferText() { return m_model ? m_model->paragraphs.back().text : m_buffer; }
     QTextBlockFormat blockFormat(const ParaProps& p) const;
     void fontTableText(const char* p, qsizetype n);
     void endFontEntry();
@@ -547,6 +549,7 @@ private:
 
     // the text being built
     QString m_buffer;
+    qsizetype m_bufferFrom = 0; // in a model reading: see bufferText()
     CharProps m_bufferProps;
     CharProps m_formatProps;
     QTextCharFormat m_format;
@@ -745,13 +748,6 @@ int Reader::styleOf(const CharProps& props)
     return m_formatStyle;
 }
 
-// Characters checked by unsureInModel where they enter the buffer one at a
-// time; runs of text (textRun) are code page characters from 0x20 up.
-void Reader::modelText(QStringView text, int style)
-{
-    m_model->paragraphs.back().append(text, style);
-}
-
 QTextBlockFormat Reader::blockFormat(const ParaProps& p) const
 {
     QTextBlockFormat f;
@@ -779,12 +775,20 @@ QTextBlockFormat Reader::blockFormat(const ParaProps& p) const
 
 void Reader::flush()
 {
+    if (m_model) {
+        // Characters enter the model where they stand (checked by
+        // unsureInModel as they enter one at a time; runs of text are code
+        // page characters from 0x20 up): here they only get their look.
+        TextParagraph& p = m_model->paragraphs.back();
+        if (p.text.size() == m_bufferFrom)
+            return;
+        p.closeRun(styleOf(m_bufferProps));
+        m_bufferFrom = p.text.size();
+        return;
+    }
     if (m_buffer.isEmpty())
         return;
-    if (m_model)
-        modelText(m_buffer, styleOf(m_bufferProps));
-    else
-        m_cursor.insertText(m_buffer, charFormat(m_bufferProps));
+    m_cursor.insertText(m_buffer, charFormat(m_bufferProps));
     m_buffer.resize(0); // keeps its capacity for the next run
 }
 
@@ -800,15 +804,20 @@ void Reader::openParagraph()
     }
     m_firstBlockUsed = true;
     m_paraOpen = true;
+    m_bufferFrom = 0;
     const ListKind kind = listKindOf(st().para);
     m_bullet = kind == BulletList;
     if ((kind == NumberedList || kind == NoList) && !m_listText.isEmpty()) {
         // A number the editor cannot hold as such stays as text.
         m_bufferProps = m_listTextProps;
-        m_buffer = m_listText;
-        if (m_model && std::any_of(m_buffer.cbegin(), m_buffer.cend(),
-                                   [](QChar c) { return unsureInModel(c.unicode()); }))
-            m_unsure = true;
+        if (m_model) {
+            if (std::any_of(m_listText.cbegin(), m_listText.cend(),
+                            [](QChar c) { return unsureInModel(c.unicode()); }))
+                m_unsure = true;
+            m_model->paragraphs.back().text += m_listText;
+        } else {
+            m_buffer = m_listText;
+        }
         m_listText.clear();
         flush();
     }
@@ -877,6 +886,7 @@ void Reader::startFootnote()
             const int before = p.runs.size() > 1 ? p.runs[p.runs.size() - 2].end : 0;
             if (--p.runs.back().end == before)
                 p.runs.pop_back();
+            m_bufferFrom = p.text.size();
         }
     } else if (m_paraOpen && m_cursor.positionInBlock() > 0) {
         m_footMark = m_cursor.document()->characterAt(m_cursor.position() - 1);
@@ -983,7 +993,7 @@ void Reader::append(char16_t c)
     }
     if (m_model && unsureInModel(c))
         m_unsure = true;
-    m_buffer += QChar(c);
+    bufferText() += QChar(c);
     m_lastClosed = false;
 }
 
@@ -1042,9 +1052,10 @@ void Reader::textRun(const char* p, qsizetype n)
             m_bufferProps = st().chr;
         }
         const auto& cp = codePage();
-        const qsizetype old = m_buffer.size();
-        m_buffer.resize(old + n);
-        QChar* d = m_buffer.data() + old;
+        QString& buffer = bufferText();
+        const qsizetype old = buffer.size();
+        buffer.resize(old + n);
+        QChar* d = buffer.data() + old;
         for (qsizetype i = 0; i < n; ++i)
             d[i] = QChar(cp[static_cast<unsigned char>(p[i])]);
         m_lastClosed = false;
