@@ -77,6 +77,13 @@ QStringList fontTableEntry(const QTextCharFormat& format)
 
 QByteArray familyWord(const QString& family, const QTextCharFormat& format)
 {
+    return familyWord(family, fontTableEntry(format),
+                      format.hasProperty(QTextFormat::FontStyleHint) ? format.fontStyleHint()
+                                                                     : QFont::AnyStyle);
+}
+
+QByteArray familyWord(const QString& family, const QStringList& entry, QFont::StyleHint hint)
+{
     struct Known {
         const char* name;
         const char* word;
@@ -123,30 +130,26 @@ QByteArray familyWord(const QString& family, const QTextCharFormat& format)
         if (lower == QLatin1String(k.name))
             return k.word;
     }
-    const QStringList entry = fontTableEntry(format);
     static const QStringList words = {QStringLiteral("nil"),    QStringLiteral("roman"),
                                       QStringLiteral("swiss"),  QStringLiteral("modern"),
                                       QStringLiteral("script"), QStringLiteral("decor")};
     if (entry.size() == 3 && entry[0].compare(family, Qt::CaseInsensitive) == 0 &&
         words.contains(entry[1]))
         return entry[1].toLatin1();
-    if (format.hasProperty(QTextFormat::FontStyleHint)) {
-        switch (format.fontStyleHint()) {
-        case QFont::SansSerif:
-            return "swiss";
-        case QFont::Serif:
-            return "roman";
-        case QFont::TypeWriter:
-            return "modern";
-        case QFont::Cursive:
-            return "script";
-        case QFont::Decorative:
-            return "decor";
-        default:
-            break;
-        }
+    switch (hint) {
+    case QFont::SansSerif:
+        return "swiss";
+    case QFont::Serif:
+        return "roman";
+    case QFont::TypeWriter:
+        return "modern";
+    case QFont::Cursive:
+        return "script";
+    case QFont::Decorative:
+        return "decor";
+    default:
+        return "nil";
     }
-    return "nil";
 }
 
 } // namespace rtf

@@ -56,6 +56,9 @@ CharAttributes charAttributes(const QTextCharFormat& format, const QFont& defaul
 // The family word for a font (without the leading "\f"): well-known names
 // first, then what a font table said, then the style hint, else "nil".
 QByteArray familyWord(const QString& family, const QTextCharFormat& format);
+// The same from the parts: the format's FontTableEntry split at its line
+// feeds and its style hint (AnyStyle when it has none).
+QByteArray familyWord(const QString& family, const QStringList& entry, QFont::StyleHint hint);
 
 // The three parts of FontTableEntry; empty when the format has none.
 QStringList fontTableEntry(const QTextCharFormat& format);

@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextList>
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <unordered_map>
@@ -287,6 +288,54 @@ const std::unordered_map<std::string_view, WordInfo>& words()
     return table;
 }
 
+// The words by name in one flat table: found with one short hash and
+// usually one comparison, as every control word of a file is looked up.
+class WordTable
+{
+public:
+    WordTable()
+    {
+        for (const auto& [name, info] : words()) {
+            size_t at = hash(name) & kMask;
+            while (!m_slots[at].name.empty())
+                at = (at + 1) & kMask;
+            m_slots[at] = {name, info};
+        }
+    }
+    const WordInfo* find(std::string_view name) const
+    {
+        for (size_t at = hash(name) & kMask;; at = (at + 1) & kMask) {
+            const Slot& slot = m_slots[at];
+            if (slot.name.empty())
+                return nullptr;
+            if (slot.name == name)
+                return &slot.info;
+        }
+    }
+
+private:
+    static constexpr size_t kSize = 1024; // a power of two, well above the words' count
+    static constexpr size_t kMask = kSize - 1;
+    static size_t hash(std::string_view name)
+    {
+        quint32 h = 2166136261u;
+        for (const char c : name)
+            h = (h ^ quint8(c)) * 16777619u;
+        return h ^ (h >> 15);
+    }
+    struct Slot {
+        std::string_view name;
+        WordInfo info{W::Skip};
+    };
+    std::array<Slot, kSize> m_slots{};
+};
+
+const WordTable& wordTable()
+{
+    static const WordTable table;
+    return table;
+}
+
 // ---------------------------------------------------------------- the state
 
 enum class Dest : quint8 {
@@ -361,6 +410,14 @@ const std::array<char16_t, 256>& codePage()
     return table;
 }
 
+// A document holds these as more than characters (paragraph breaks, frames,
+// objects) or may split them; a model reading leaves a text with them to it.
+bool unsureInModel(char16_t c)
+{
+    return (c < 0x20 && c != u'\t') || c == 0x2028 || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1 ||
+           c == 0xFFFC || QChar::isSurrogate(c);
+}
+
 bool isLetter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -389,6 +446,15 @@ public:
         : m_cursor(doc), m_help(help)
     {
     }
+    // Reads into text models: the paragraphs and runs the document would get.
+    Reader(TextModel* model, const HelpModelReading& help)
+        : m_help(&m_modelHelp), m_model(model), m_modelPage(help.page), m_styles(help.styles)
+    {
+        m_modelHelp.footnote = help.footnote;
+        m_model->clear();
+    }
+    // A model reading met something it cannot show as the document would.
+    bool unsure() const { return m_unsure; }
 
     void readRtf(QByteArrayView data);
     void readPlain(QByteArrayView data);
@@ -426,7 +492,13 @@ private:
     void closeParagraph();
     void finish();
     ListKind listKindOf(const ParaProps& p) const;
+    TextStyle resolveStyle(const CharProps& props) const;
     const QTextCharFormat& charFormat(const CharProps& props);
+    int styleOf(const CharProps& props);
+    void tablesChanged();
+    // Where characters wait for flush(): the buffer, or in a model reading
+    // the open paragraph's text from m_bufferFrom on.
+    QString& bufferText() { return m_model ? m_model->paragraphs.back().text : m_buffer; }
     QTextBlockFormat blockFormat(const ParaProps& p) const;
     void fontTableText(const char* p, qsizetype n);
     void endFontEntry();
@@ -436,6 +508,19 @@ private:
 
     QTextCursor m_cursor;
     const HelpReading* m_help = nullptr;
+    // Reading into models instead of documents.
+    HelpReading m_modelHelp; // the footnote handler; pages come from m_modelPage
+    TextModel* m_model = nullptr;
+    std::function<TextModel*()> m_modelPage;
+    TextStyles* m_styles = nullptr;
+    QHash<std::pair<quint64, quint64>, int> m_styleIndex; // CharProps and \deff -> style
+    struct RecentStyle {
+        std::pair<quint64, quint64> key;
+        int style = -1;
+    };
+    std::array<RecentStyle, 64> m_recentStyles{};
+    int m_formatStyle = -1; // with m_formatProps, in a model reading
+    bool m_unsure = false;
     QTextCursor m_pageBlock; // holds the edit block of the document being read
     QChar m_footMark;        // the character that stood before the footnote
     QString m_footText;
@@ -464,6 +549,7 @@ private:
 
     // the text being built
     QString m_buffer;
+    qsizetype m_bufferFrom = 0; // in a model reading: see bufferText()
     CharProps m_bufferProps;
     CharProps m_formatProps;
     QTextCharFormat m_format;
@@ -515,7 +601,7 @@ void Reader::endFontEntry()
         name.removeIf([](QChar c) { return c.unicode() < 0x20; });
         name = name.trimmed();
         m_fonts.insert(m_fontNumber, {name, m_fontWord, m_fontCharset});
-        m_formatValid = false; // a table after the text may change a font in use
+        tablesChanged(); // a table after the text may change a font in use
     }
     m_fontNumber = -1;
     m_fontName.clear();
@@ -559,11 +645,16 @@ ListKind Reader::listKindOf(const ParaProps& p) const
     return NumberedList;
 }
 
-const QTextCharFormat& Reader::charFormat(const CharProps& props)
+void Reader::tablesChanged()
 {
-    if (m_formatValid && props == m_formatProps)
-        return m_format;
-    QTextCharFormat f;
+    m_formatValid = false;
+    m_styleIndex.clear();
+    m_recentStyles.fill(RecentStyle{});
+}
+
+TextStyle Reader::resolveStyle(const CharProps& props) const
+{
+    TextStyle s;
     const FontEntry* font = nullptr;
     if (props.font >= 0)
         if (const auto it = m_fonts.constFind(props.font); it != m_fonts.cend())
@@ -572,41 +663,89 @@ const QTextCharFormat& Reader::charFormat(const CharProps& props)
         if (const auto it = m_fonts.constFind(m_deff); it != m_fonts.cend())
             font = &*it;
     if (font && !font->name.isEmpty()) {
-        f.setFontFamilies({font->name});
+        s.family = font->name;
         const QString& w = font->word;
-        QFont::StyleHint hint = QFont::AnyStyle;
         if (w == QLatin1String("swiss"))
-            hint = QFont::SansSerif;
+            s.hint = QFont::SansSerif;
         else if (w == QLatin1String("roman"))
-            hint = QFont::Serif;
+            s.hint = QFont::Serif;
         else if (w == QLatin1String("modern"))
-            hint = QFont::TypeWriter;
+            s.hint = QFont::TypeWriter;
         else if (w == QLatin1String("script"))
-            hint = QFont::Cursive;
+            s.hint = QFont::Cursive;
         else if (w == QLatin1String("decor"))
-            hint = QFont::Decorative;
-        if (hint != QFont::AnyStyle)
-            f.setFontStyleHint(hint);
-        f.setProperty(FontTableEntry, font->name + QLatin1Char('\n') + w + QLatin1Char('\n') +
-                                          (font->charset == 2 ? QStringLiteral("2") : QString()));
+            s.hint = QFont::Decorative;
+        s.tableEntry = font->name + QLatin1Char('\n') + w + QLatin1Char('\n') +
+                       (font->charset == 2 ? QStringLiteral("2") : QString());
     } else {
-        f.setFontFamilies({BaseFamily});
-        f.setFontStyleHint(QFont::SansSerif);
+        s.family = BaseFamily;
+        s.hint = QFont::SansSerif;
     }
-    f.setFontPointSize(props.halfPoints / 2.0);
-    f.setFontWeight(props.bold ? QFont::Bold : QFont::Normal);
-    f.setFontItalic(props.italic);
-    f.setFontUnderline(props.underline);
-    f.setFontStrikeOut(props.strike);
-    if (props.hidden)
-        f.setProperty(HiddenText, true);
+    s.halfPoints = props.halfPoints;
+    s.bold = props.bold;
+    s.italic = props.italic;
+    s.underline = props.underline;
+    s.strike = props.strike;
+    s.hidden = props.hidden;
     if (props.color >= 0 && size_t(props.color) < m_colors.size() &&
-        m_colorSet[size_t(props.color)] && (m_colors[size_t(props.color)] & 0xFFFFFF) != 0)
-        f.setForeground(QColor::fromRgb(m_colors[size_t(props.color)]));
+        m_colorSet[size_t(props.color)] && (m_colors[size_t(props.color)] & 0xFFFFFF) != 0) {
+        s.hasColor = true;
+        s.color = m_colors[size_t(props.color)];
+    }
+    return s;
+}
+
+const QTextCharFormat& Reader::charFormat(const CharProps& props)
+{
+    if (m_formatValid && props == m_formatProps)
+        return m_format;
+    const TextStyle s = resolveStyle(props);
+    QTextCharFormat f;
+    f.setFontFamilies({s.family});
+    if (s.hint != QFont::AnyStyle)
+        f.setFontStyleHint(s.hint);
+    if (!s.tableEntry.isEmpty())
+        f.setProperty(FontTableEntry, s.tableEntry);
+    f.setFontPointSize(s.halfPoints / 2.0);
+    f.setFontWeight(s.bold ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(s.italic);
+    f.setFontUnderline(s.underline);
+    f.setFontStrikeOut(s.strike);
+    if (s.hidden)
+        f.setProperty(HiddenText, true);
+    if (s.hasColor)
+        f.setForeground(QColor::fromRgb(s.color));
     m_format = f;
     m_formatProps = props;
     m_formatValid = true;
     return m_format;
+}
+
+// The style of the format charFormat would give: the same one-entry cache,
+// so that what the cache keeps through a \deff is kept alike, and behind it
+// the styles by everything they are made of.
+int Reader::styleOf(const CharProps& props)
+{
+    if (m_formatValid && props == m_formatProps)
+        return m_formatStyle;
+    const std::pair<quint64, quint64> key{
+        quint64(quint32(props.font)) << 32 | quint32(props.color),
+        quint64(quint32(m_deff)) << 32 | quint64(quint32(props.halfPoints)) << 8 |
+            quint64(props.bold) | quint64(props.italic) << 1 | quint64(props.underline) << 2 |
+            quint64(props.strike) << 3 | quint64(props.hidden) << 4};
+    // A few looks take turns in a text: a small table in front of the hash.
+    RecentStyle& recent =
+        m_recentStyles[size_t((key.first * 0x9E3779B97F4A7C15ull ^ key.second) >> 58)];
+    if (recent.style < 0 || recent.key != key) {
+        auto it = m_styleIndex.constFind(key);
+        if (it == m_styleIndex.cend())
+            it = m_styleIndex.insert(key, m_styles->add(resolveStyle(props)));
+        recent = {key, *it};
+    }
+    m_formatProps = props;
+    m_formatValid = true;
+    m_formatStyle = recent.style;
+    return m_formatStyle;
 }
 
 QTextBlockFormat Reader::blockFormat(const ParaProps& p) const
@@ -636,26 +775,49 @@ QTextBlockFormat Reader::blockFormat(const ParaProps& p) const
 
 void Reader::flush()
 {
+    if (m_model) {
+        // Characters enter the model where they stand (checked by
+        // unsureInModel as they enter one at a time; runs of text are code
+        // page characters from 0x20 up): here they only get their look.
+        TextParagraph& p = m_model->paragraphs.back();
+        if (p.text.size() == m_bufferFrom)
+            return;
+        p.closeRun(styleOf(m_bufferProps));
+        m_bufferFrom = p.text.size();
+        return;
+    }
     if (m_buffer.isEmpty())
         return;
     m_cursor.insertText(m_buffer, charFormat(m_bufferProps));
-    m_buffer.clear();
+    m_buffer.resize(0); // keeps its capacity for the next run
 }
 
 void Reader::openParagraph()
 {
     if (m_paraOpen)
         return;
-    if (m_firstBlockUsed)
-        m_cursor.insertBlock(QTextBlockFormat()); // not in the previous paragraph's list
+    if (m_firstBlockUsed) {
+        if (m_model)
+            m_model->addParagraph();
+        else
+            m_cursor.insertBlock(QTextBlockFormat()); // not in the previous paragraph's list
+    }
     m_firstBlockUsed = true;
     m_paraOpen = true;
+    m_bufferFrom = 0;
     const ListKind kind = listKindOf(st().para);
     m_bullet = kind == BulletList;
     if ((kind == NumberedList || kind == NoList) && !m_listText.isEmpty()) {
         // A number the editor cannot hold as such stays as text.
         m_bufferProps = m_listTextProps;
-        m_buffer = m_listText;
+        if (m_model) {
+            if (std::any_of(m_listText.cbegin(), m_listText.cend(),
+                            [](QChar c) { return unsureInModel(c.unicode()); }))
+                m_unsure = true;
+            m_model->paragraphs.back().text += m_listText;
+        } else {
+            m_buffer = m_listText;
+        }
         m_listText.clear();
         flush();
     }
@@ -667,6 +829,22 @@ void Reader::closeParagraph()
     openParagraph();
     flush();
     m_cellPending = false;
+    if (m_model) {
+        // What blockFormat and the list give the block, as the writer reads it.
+        TextParagraph& p = m_model->paragraphs.back();
+        const ParaProps& para = st().para;
+        p.align = para.align;
+        p.left = para.left;
+        p.right = para.right;
+        p.first = para.first;
+        p.keepn = para.keepn;
+        p.bullet = m_bullet;
+        p.blockStyle = styleOf(st().chr);
+        m_previousBullet = m_bullet;
+        m_paraOpen = false;
+        m_lastClosed = true;
+        return;
+    }
     QTextBlockFormat format = blockFormat(st().para);
     if (m_bullet)
         setFirstLineIndent(format, format.textIndent(), true);
@@ -698,7 +876,19 @@ void Reader::startFootnote()
     // The footnote's mark is the character just before it in the text.
     flush();
     m_footMark = QChar();
-    if (m_paraOpen && m_cursor.positionInBlock() > 0) {
+    if (m_model) {
+        TextParagraph& p = m_model->paragraphs.back();
+        if (m_paraOpen && !p.text.isEmpty()) {
+            m_footMark = p.text.back();
+            if (m_footMark.isSurrogate())
+                m_unsure = true; // the document deletes a pair at once
+            p.text.chop(1);
+            const int before = p.runs.size() > 1 ? p.runs[p.runs.size() - 2].end : 0;
+            if (--p.runs.back().end == before)
+                p.runs.pop_back();
+            m_bufferFrom = p.text.size();
+        }
+    } else if (m_paraOpen && m_cursor.positionInBlock() > 0) {
         m_footMark = m_cursor.document()->characterAt(m_cursor.position() - 1);
         m_cursor.deletePreviousChar();
     }
@@ -721,6 +911,38 @@ void Reader::endFootnote()
 
 void Reader::pageBreak()
 {
+    if (m_model) {
+        if (!m_modelPage) {
+            closeParagraph();
+            return;
+        }
+        flush();
+        if (m_paraOpen) {
+            if (!m_model->paragraphs.back().text.isEmpty() || m_model->paragraphs.size() == 1) {
+                closeParagraph();
+            } else {
+                // The document joins this empty paragraph to the one before.
+                m_unsure = true;
+                return;
+            }
+            m_paraOpen = false;
+        }
+        finish();
+        TextModel* next = m_modelPage();
+        if (!next)
+            return;
+        m_model = next;
+        m_model->clear();
+        m_firstBlockUsed = false;
+        m_lastClosed = false;
+        m_bullet = false;
+        m_listItems = 0;
+        m_previousBullet = false;
+        m_listText.clear();
+        m_cellPending = false;
+        m_skipBlanks = false;
+        return;
+    }
     if (!m_help->page) {
         closeParagraph();
         return;
@@ -769,7 +991,9 @@ void Reader::append(char16_t c)
         flush();
         m_bufferProps = st().chr;
     }
-    m_buffer += QChar(c);
+    if (m_model && unsureInModel(c))
+        m_unsure = true;
+    bufferText() += QChar(c);
     m_lastClosed = false;
 }
 
@@ -828,9 +1052,10 @@ void Reader::textRun(const char* p, qsizetype n)
             m_bufferProps = st().chr;
         }
         const auto& cp = codePage();
-        const qsizetype old = m_buffer.size();
-        m_buffer.resize(old + n);
-        QChar* d = m_buffer.data() + old;
+        QString& buffer = bufferText();
+        const qsizetype old = buffer.size();
+        buffer.resize(old + n);
+        QChar* d = buffer.data() + old;
         for (qsizetype i = 0; i < n; ++i)
             d[i] = QChar(cp[static_cast<unsigned char>(p[i])]);
         m_lastClosed = false;
@@ -845,7 +1070,7 @@ void Reader::textRun(const char* p, qsizetype n)
                 continue;
             m_colors.push_back(qRgb(m_red, m_green, m_blue));
             m_colorSet.push_back(m_colorAny);
-            m_formatValid = false;
+            tablesChanged();
             m_red = m_green = m_blue = 0;
             m_colorAny = false;
         }
@@ -892,14 +1117,13 @@ void Reader::controlWord(std::string_view name, bool hasParam, int param, bool s
             s.dest = Dest::Skip;
         return;
     }
-    const auto& table = words();
-    const auto it = table.find(name);
-    if (it == table.end()) {
+    const WordInfo* found = wordTable().find(name);
+    if (!found) {
         if (star)
             s.dest = Dest::Skip;
         return;
     }
-    const WordInfo& info = it->second;
+    const WordInfo& info = *found;
     if (s.dest == Dest::Skip)
         return;
     if (star && info.kind > W::Skip) {
@@ -1202,7 +1426,7 @@ void Reader::readRtf(QByteArrayView data)
     if (i < n)
         ++i; // the document's own group is the base state
     bool star = false;
-    while (i < n) {
+    while (i < n && !m_unsure) {
         const char c = p[i];
         if (c == '{') {
             pushGroup();
@@ -1313,13 +1537,17 @@ void Reader::readRtf(QByteArrayView data)
         } else if (static_cast<unsigned char>(c) < 0x20) {
             ++i; // stray control bytes, a trailing NUL among them
         } else {
+            // What ends a run of text, by a table: most of a file is text.
+            static constexpr auto kEndsText = [] {
+                std::array<bool, 256> t{};
+                for (int c = 0; c < 0x20; ++c)
+                    t[size_t(c)] = true;
+                t['\\'] = t['{'] = t['}'] = true;
+                return t;
+            }();
             qsizetype j = i + 1;
-            while (j < n) {
-                const char d = p[j];
-                if (d == '\\' || d == '{' || d == '}' || static_cast<unsigned char>(d) < 0x20)
-                    break;
+            while (j < n && !kEndsText[static_cast<unsigned char>(p[j])])
                 ++j;
-            }
             if (st().dest != Dest::Skip)
                 textRun(p + i, j - i);
             i = j;
@@ -1426,6 +1654,16 @@ void readHelp(QByteArrayView data, QTextDocument* first, const HelpReading& help
     else
         reader.readPlain(data);
     reader.endPages();
+}
+
+bool readHelp(QByteArrayView data, TextModel* first, const HelpModelReading& help)
+{
+    Reader reader(first, help);
+    if (isRtf(data))
+        reader.readRtf(data);
+    else
+        reader.readPlain(data);
+    return !reader.unsure();
 }
 
 void insert(QByteArrayView data, QTextCursor& cursor)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editing/rtfmodel.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QTextFormat>
@@ -58,5 +60,18 @@ inline constexpr int KeepWithNext = QTextFormat::UserProperty + 0x5154; // block
 
 // Reads a topic file into `first` and the documents that `help.page` gives.
 void readHelp(QByteArrayView data, QTextDocument* first, const HelpReading& help);
+
+// The same reading into text models instead of documents: the runs' looks go
+// into `styles`, and each \page asks `page` for the model of the text after
+// it. Returns false, possibly before the end, when the text holds something
+// whose document a model may not show as it is (text that a document would
+// hold as more than characters, a paragraph a \page joins to the one before
+// it); the caller then reads the file with the documents.
+struct HelpModelReading {
+    std::function<QString(QChar mark, const QString& text)> footnote;
+    std::function<TextModel*()> page;
+    TextStyles* styles = nullptr;
+};
+bool readHelp(QByteArrayView data, TextModel* first, const HelpModelReading& help);
 
 } // namespace rtf

@@ -1,12 +1,15 @@
 #include "editing/rtfwriter.h"
 
 #include "editing/rtfcommon.h"
+#include "editing/rtfmodel.h"
 #include "platform/ansicodec.h"
 
 #include <QHash>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
+#include <array>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -37,22 +40,21 @@ struct ParaState {
 
 constexpr char kHex[] = "0123456789abcdef";
 
-void appendNumber(QByteArray& out, int n)
+template <typename Out> void appendNumber(Out& out, int n)
 {
     char buf[16];
-    int len = 0;
+    int at = 16;
     unsigned u = n < 0 ? 0u - unsigned(n) : unsigned(n);
     do {
-        buf[len++] = char('0' + u % 10);
+        buf[--at] = char('0' + u % 10);
         u /= 10;
     } while (u);
     if (n < 0)
-        out += '-';
-    while (len)
-        out += buf[--len];
+        buf[--at] = '-';
+    out.append(buf + at, 16 - at);
 }
 
-void appendWord(QByteArray& out, const char* word, int n)
+template <typename Out> void appendWord(Out& out, const char* word, int n)
 {
     out += word;
     appendNumber(out, n);
@@ -76,10 +78,60 @@ bool isStructural(char16_t c)
     return c == 0xFFFC || c == 0xFDD0 || c == 0xFDD1;
 }
 
+// Bytes that grow by small pieces, in a QByteArray that is handed over
+// without a copy; QByteArray's own appends are slow for pieces this small.
+class Output
+{
+public:
+    void reserve(qsizetype n)
+    {
+        if (n > m_buf.size())
+            m_buf.resize(n);
+    }
+    qsizetype size() const { return m_len; }
+    char* grow(qsizetype n) // n more bytes at the end, to fill in
+    {
+        if (m_len + n > m_buf.size())
+            m_buf.resize(std::max(m_len + n, m_buf.size() * 2 + 64));
+        char* at = m_buf.data() + m_len;
+        m_len += n;
+        return at;
+    }
+    void shrink(qsizetype n) { m_len -= n; } // gives back the last n bytes of a grow()
+    void append(const char* p, qsizetype n) { std::memcpy(grow(n), p, size_t(n)); }
+    Output& operator+=(const char* text)
+    {
+        append(text, qsizetype(std::strlen(text)));
+        return *this;
+    }
+    Output& operator+=(char c)
+    {
+        *grow(1) = c;
+        return *this;
+    }
+    Output& operator+=(const QByteArray& bytes)
+    {
+        append(bytes.constData(), bytes.size());
+        return *this;
+    }
+    QByteArrayView view() const { return QByteArrayView(m_buf.constData(), m_len); }
+    QByteArray take()
+    {
+        m_buf.truncate(m_len);
+        m_len = 0;
+        return std::move(m_buf);
+    }
+
+private:
+    QByteArray m_buf;
+    qsizetype m_len = 0;
+};
+
 class Writer
 {
 public:
-    explicit Writer(const QTextDocument& doc) : m_doc(doc), m_default(doc.defaultFont())
+    explicit Writer(const QTextDocument* doc)
+        : m_doc(doc), m_default(doc ? doc->defaultFont() : QFont())
     {
         m_fonts.push_back({BaseFamily, "swiss", false});
         m_fontIndex.insert(BaseFamily.toLower(), 0);
@@ -89,6 +141,7 @@ public:
     }
 
     QByteArray run(int from, int to);
+    QByteArray run(const TextModel& model, const TextStyles& styles);
 
 private:
     struct Font {
@@ -99,24 +152,36 @@ private:
 
     const CharState& charState(const QTextFragment& fragment);
     CharState computeCharState(const QTextCharFormat& format);
+    CharState computeCharState(const CharAttributes& a, const QStringList& entry,
+                               QFont::StyleHint hint);
+    const CharState& charState(const TextStyles& styles, int index);
+    CharState charState(const CharAttributes& a, int font);
     ParaState paraState(const QTextBlock& block) const;
-    int fontIndex(const QString& family, const QTextCharFormat& format);
+    ParaState paraState(const TextParagraph& p) const;
+    void beginParagraph(const ParaState& para, std::optional<ParaState>& previous);
+    int fontIndex(const QString& family, const QStringList& entry, QFont::StyleHint hint);
+    int fontIndex(const TextStyleFont& key);
     int colorIndex(QRgb rgb);
 
     void writeParagraphWords(const ParaState& p);
     void transition(const CharState& s);
     void writeText(QStringView text, const ParaState& para);
+    void writeChars(QStringView text);
+    template <typename Unit> void writeBytes(const Unit* p, qsizetype n);
     void breakParagraph(const ParaState& para);
-    QByteArray header() const;
+    void header(Output& out) const;
+    QByteArray withHeader() const;
 
-    const QTextDocument& m_doc;
+    const QTextDocument* m_doc; // null when writing a model
     const QFont m_default;
     std::vector<Font> m_fonts;
     QHash<QString, int> m_fontIndex;
     std::vector<QRgb> m_colors;
     QHash<QRgb, int> m_colorIndex;
     std::vector<std::optional<CharState>> m_byFormat;
-    QByteArray m_body;
+    std::vector<CharState> m_styleStates; // a model's, in order of first use
+    quint64 m_text = 0;                   // the model's number among the styles' texts
+    Output m_body;
     CharState m_char;
     bool m_fullNext = true; // the next run writes \plain and all its words
     bool m_delimit = false; // a control word ends the output: text needs a blank first
@@ -134,20 +199,37 @@ QString tableName(const QString& raw)
     return name.left(200).trimmed();
 }
 
-int Writer::fontIndex(const QString& rawFamily, const QTextCharFormat& format)
+// The font as the table names it, and the key it is found by.
+TextStyleFont fontKey(const QString& rawFamily, const QStringList& entry, QFont::StyleHint hint)
+{
+    TextStyleFont k;
+    k.name = tableName(rawFamily);
+    if (k.name.isEmpty())
+        k.name = BaseFamily;
+    k.key = k.name.toLower();
+    k.symbol = entry.size() == 3 && entry[2] == QLatin1String("2") &&
+               entry[0].compare(k.name, Qt::CaseInsensitive) == 0;
+    k.word = familyWord(k.name, entry, hint);
+    return k;
+}
+
+int Writer::fontIndex(const QString& rawFamily, const QStringList& entry, QFont::StyleHint hint)
 {
     QString family = tableName(rawFamily);
     if (family.isEmpty())
         family = BaseFamily;
-    const QString key = family.toLower();
-    if (const auto it = m_fontIndex.constFind(key); it != m_fontIndex.cend())
+    if (const auto it = m_fontIndex.constFind(family.toLower()); it != m_fontIndex.cend())
         return *it;
-    const QStringList entry = fontTableEntry(format);
-    const bool symbol = entry.size() == 3 && entry[2] == QLatin1String("2") &&
-                        entry[0].compare(family, Qt::CaseInsensitive) == 0;
-    m_fonts.push_back({family, familyWord(family, format), symbol});
+    return fontIndex(fontKey(rawFamily, entry, hint));
+}
+
+int Writer::fontIndex(const TextStyleFont& k)
+{
+    if (const auto it = m_fontIndex.constFind(k.key); it != m_fontIndex.cend())
+        return *it;
+    m_fonts.push_back({k.name, k.word, k.symbol});
     const int index = int(m_fonts.size()) - 1;
-    m_fontIndex.insert(key, index);
+    m_fontIndex.insert(k.key, index);
     return index;
 }
 
@@ -166,9 +248,51 @@ int Writer::colorIndex(QRgb rgb)
 
 CharState Writer::computeCharState(const QTextCharFormat& f)
 {
-    const CharAttributes a = charAttributes(f, m_default);
+    return computeCharState(charAttributes(f, m_default), fontTableEntry(f),
+                            f.hasProperty(QTextFormat::FontStyleHint) ? f.fontStyleHint()
+                                                                      : QFont::AnyStyle);
+}
+
+// What charAttributes finds in the format the reader makes of the style.
+const CharState& Writer::charState(const TextStyles& styles, int index)
+{
+    const TextStyle& style = styles.list[size_t(index)];
+    // A model's styles are shared by many texts: a table of them all per
+    // text would cost more than the text, so the styles remember their place.
+    if (size_t(index) >= styles.written.size())
+        styles.written.resize(styles.list.size(), {0, 0});
+    std::pair<quint64, int>& written = styles.written[size_t(index)];
+    if (written.first != m_text) {
+        CharAttributes a;
+        a.family = style.family;
+        a.points = style.halfPoints / 2.0;
+        if (style.hasColor)
+            a.color = QColor::fromRgb(style.color);
+        a.bold = style.bold;
+        a.italic = style.italic;
+        a.underline = style.underline;
+        a.strike = style.strike;
+        if (size_t(index) >= styles.fonts.size())
+            styles.fonts.resize(styles.list.size());
+        std::optional<TextStyleFont>& font = styles.fonts[size_t(index)];
+        if (!font)
+            font = fontKey(a.family, style.tableEntry.split(QLatin1Char('\n')), style.hint);
+        m_styleStates.push_back(charState(a, fontIndex(*font)));
+        written = {m_text, int(m_styleStates.size()) - 1};
+    }
+    return m_styleStates[size_t(written.second)];
+}
+
+CharState Writer::computeCharState(const CharAttributes& a, const QStringList& entry,
+                                   QFont::StyleHint hint)
+{
+    return charState(a, fontIndex(a.family, entry, hint));
+}
+
+CharState Writer::charState(const CharAttributes& a, int font)
+{
     CharState s;
-    s.font = fontIndex(a.family, f);
+    s.font = font;
     s.halfPoints = qRound(qBound(0.5, a.points, 1638.0) * 2);
     if (a.color.isValid())
         s.color = colorIndex(a.color.rgb());
@@ -204,12 +328,39 @@ ParaState Writer::paraState(const QTextBlock& block) const
         p.align = 1;
     else if (a & Qt::AlignRight)
         p.align = 2; // justified counts as left: the layout has no word for it
-    const qreal left = f.leftMargin() + f.indent() * m_doc.indentWidth();
+    const qreal left = f.leftMargin() + f.indent() * m_doc->indentWidth();
     p.left = twips(left);
     p.right = twips(f.rightMargin());
     p.bullet = block.textList() != nullptr;
     p.first = twips(firstLineIndent(f, p.bullet));
     return p;
+}
+
+// The reader's block format holds the file's twips as pixels.
+ParaState Writer::paraState(const TextParagraph& t) const
+{
+    ParaState p;
+    if (t.align == 1)
+        p.align = 1;
+    else if (t.align == 2)
+        p.align = 2; // justified counts as left, as above
+    p.left = twips(t.left / TwipsPerPixel);
+    p.right = twips(t.right / TwipsPerPixel);
+    p.bullet = t.bullet;
+    p.first = twips(t.first / TwipsPerPixel);
+    return p;
+}
+
+void Writer::beginParagraph(const ParaState& para, std::optional<ParaState>& previous)
+{
+    if (!previous || !(*previous == para)) {
+        writeParagraphWords(para);
+        m_fullNext = true;
+    }
+    if (para.bullet)
+        m_body += "{\\pntext\\f1\\'b7\\tab}";
+    m_delimit = false;
+    previous = para;
 }
 
 // \pard resets every paragraph word, the bullet too, so a bullet paragraph
@@ -283,61 +434,130 @@ void Writer::breakParagraph(const ParaState& para)
         m_body += "{\\pntext\\f1\\'b7\\tab}";
 }
 
+// Code page bytes (or characters the code page holds as they are: below
+// 0x80 and from 0xA0 to 0xFF) as the layout writes them: printable ones in
+// runs, the rest one at a time.
+template <typename Unit> void Writer::writeBytes(const Unit* p, qsizetype n)
+{
+    auto plain = [](unsigned b) {
+        return b >= 0x20 && b <= 0x7F && b != '\\' && b != '{' && b != '}';
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        qsizetype j = i;
+        while (j < n && plain(unsigned(p[j])))
+            ++j;
+        if (j > i) {
+            if (m_delimit)
+                m_body += ' ';
+            char* d = m_body.grow(j - i);
+            for (qsizetype k = i; k < j; ++k)
+                *d++ = char(p[k]);
+            m_delimit = false;
+            i = j;
+            continue;
+        }
+        const auto b = static_cast<unsigned char>(p[i]);
+        ++i;
+        switch (b) {
+        case '\\':
+        case '{':
+        case '}':
+            m_body += '\\';
+            m_body += char(b);
+            m_delimit = false;
+            break;
+        case '\t':
+            m_body += "\\tab";
+            m_delimit = true;
+            break;
+        default: // below 0x20 or above 0x7F
+            m_body += "\\'";
+            m_body += kHex[b >> 4];
+            m_body += kHex[b & 15];
+            m_delimit = false;
+        }
+    }
+}
+
+// Characters without paragraph breaks or objects. Below 0x80 and from 0xA0
+// the code page holds them as they are; the others (surrogate pairs among
+// them) go through it.
+void Writer::writeChars(QStringView text)
+{
+    // The characters written as they are, by a table: the loop below is the
+    // writer's busiest.
+    static constexpr auto kPlain = [] {
+        std::array<bool, 128> t{};
+        for (int c = 0x20; c <= 0x7F; ++c)
+            t[size_t(c)] = c != '\\' && c != '{' && c != '}';
+        return t;
+    }();
+    auto plain = [](char16_t c) { return c < 128 && kPlain[c]; };
+    auto same = [](char16_t c) { return c < 0x80 || (c >= 0xA0 && c <= 0xFF); };
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (plain(p[i])) {
+            // Scanned and copied at once, into room for the rest of the text.
+            if (m_delimit)
+                m_body += ' ';
+            m_delimit = false;
+            char* d = m_body.grow(n - i);
+            qsizetype j = i;
+            while (j < n && plain(p[j]))
+                *d++ = char(p[j++]);
+            m_body.shrink(n - j);
+            i = j;
+            continue;
+        }
+        qsizetype j = i;
+        if (same(p[i])) {
+            writeBytes(p + i, 1);
+            ++i;
+            continue;
+        }
+        while (j < n && !same(p[j]))
+            ++j;
+        const QByteArray bytes = ansi::encode(text.sliced(i, j - i));
+        writeBytes(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
+        i = j;
+    }
+}
+
 void Writer::writeText(QStringView text, const ParaState& para)
 {
     qsizetype start = 0;
-    auto flush = [&](qsizetype end) {
-        if (end <= start)
-            return;
-        const QByteArray bytes = ansi::encode(text.sliced(start, end - start));
-        for (const char ch : bytes) {
-            const auto b = static_cast<unsigned char>(ch);
-            switch (b) {
-            case '\\':
-            case '{':
-            case '}':
-                m_body += '\\';
-                m_body += char(b);
-                m_delimit = false;
-                break;
-            case '\t':
-                m_body += "\\tab";
-                m_delimit = true;
-                break;
-            default:
-                if (b < 0x20 || b > 0x7F) {
-                    m_body += "\\'";
-                    m_body += kHex[b >> 4];
-                    m_body += kHex[b & 15];
-                    m_delimit = false;
-                } else {
-                    if (m_delimit)
-                        m_body += ' ';
-                    m_body += char(b);
-                    m_delimit = false;
-                }
-            }
-        }
-    };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (breaksParagraph(c) || isStructural(c)) {
-            flush(i);
+            writeChars(text.sliced(start, i - start));
             start = i + 1;
             if (breaksParagraph(c))
                 breakParagraph(para);
         }
     }
-    flush(text.size());
+    writeChars(text.sliced(start));
 }
 
-QByteArray Writer::header() const
+QByteArray Writer::withHeader() const
 {
-    QByteArray h = "{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl";
+    Output out;
+    out.reserve(m_body.size() + 512);
+    header(out);
+    out.append(m_body.view().data(), m_body.size());
+    return out.take();
+}
+
+void Writer::header(Output& h) const
+{
+    h += "{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl";
     for (size_t i = 0; i < m_fonts.size(); ++i) {
         const Font& f = m_fonts[i];
         appendWord(h, "{\\f", int(i));
-        h += "\\f" + f.word;
+        h += "\\f";
+        h += f.word;
         if (f.symbolCharset)
             h += "\\fcharset2";
         h += ' ';
@@ -363,15 +583,14 @@ QByteArray Writer::header() const
         h += ';';
     }
     h += "}\r\n\\deflang1033";
-    return h;
 }
 
 QByteArray Writer::run(int from, int to)
 {
     m_body.reserve(qsizetype(qMax(0, to - from)) * 11 / 10 + 256);
     from = qMax(0, from);
-    to = qMin(to, m_doc.characterCount());
-    QTextBlock block = m_doc.findBlock(from);
+    to = qMin(to, m_doc->characterCount());
+    QTextBlock block = m_doc->findBlock(from);
     std::optional<ParaState> previous;
     for (; block.isValid(); block = block.next()) {
         const int blockStart = block.position();
@@ -381,14 +600,7 @@ QByteArray Writer::run(int from, int to)
         const int segStart = qMax(from, blockStart);
         const int segEnd = qMin(to, mark);
         const ParaState para = paraState(block);
-        if (!previous || !(*previous == para)) {
-            writeParagraphWords(para);
-            m_fullNext = true;
-        }
-        if (para.bullet)
-            m_body += "{\\pntext\\f1\\'b7\\tab}";
-        m_delimit = false;
-        previous = para;
+        beginParagraph(para, previous);
 
         bool wroteRun = false;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -412,7 +624,53 @@ QByteArray Writer::run(int from, int to)
         m_delimit = false;
     }
     m_body += "}\r\n";
-    return header() + m_body;
+    return withHeader();
+}
+
+// As run() over the whole document the model stands for: every paragraph
+// closed by \par.
+QByteArray Writer::run(const TextModel& model, const TextStyles& styles)
+{
+    qsizetype size = 0;
+    for (const TextParagraph& p : model.paragraphs)
+        size += p.text.size() + 1;
+    m_text = ++styles.textsWritten;
+    // The fonts and colours in order of first use, as the text below uses
+    // them, so that the header can go first and the bytes need no copy.
+    for (const TextParagraph& p : model.paragraphs) {
+        int start = 0;
+        for (const TextRun& r : p.runs) {
+            if (r.end > start)
+                charState(styles, r.style);
+            start = r.end;
+        }
+        if (start == 0)
+            charState(styles, p.blockStyle);
+    }
+    m_body.reserve(size * 11 / 10 + 512);
+    header(m_body);
+    std::optional<ParaState> previous;
+    for (const TextParagraph& p : model.paragraphs) {
+        const ParaState para = paraState(p);
+        beginParagraph(para, previous);
+        int start = 0;
+        for (const TextRun& r : p.runs) {
+            if (r.end <= start)
+                continue;
+            transition(charState(styles, r.style));
+            // A model's text holds no paragraph breaks or objects.
+            writeChars(QStringView(p.text).sliced(start, r.end - start));
+            start = r.end;
+        }
+        if (start == 0) {
+            // An empty paragraph still has the format new text would get.
+            transition(charState(styles, p.blockStyle));
+        }
+        m_body += "\r\n\\par ";
+        m_delimit = false;
+    }
+    m_body += "}\r\n";
+    return m_body.take();
 }
 
 } // namespace
@@ -424,7 +682,12 @@ QByteArray write(const QTextDocument& document)
 
 QByteArray write(const QTextDocument& document, int from, int to)
 {
-    return Writer(document).run(from, to);
+    return Writer(&document).run(from, to);
+}
+
+QByteArray write(const TextModel& model, const TextStyles& styles)
+{
+    return Writer(nullptr).run(model, styles);
 }
 
 } // namespace rtf

@@ -34,4 +34,9 @@ QByteArray write(const QTextDocument& document);
 // paragraph cut before its mark is not, so pasting it does not break a line.
 QByteArray write(const QTextDocument& document, int from, int to);
 
+struct TextModel;
+struct TextStyles;
+// The whole text of a model, as write() gives the document the model stands for.
+QByteArray write(const TextModel& model, const TextStyles& styles);
+
 } // namespace rtf

@@ -1,6 +1,7 @@
 #include "winhelp/import.h"
 
 #include "document/markup.h"
+#include "editing/rtfmodel.h"
 #include "editing/rtfreader.h"
 #include "editing/rtfwriter.h"
 #include "platform/ansicodec.h"
@@ -13,6 +14,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -24,12 +26,37 @@ struct PendingLink {
     QString mark; // "", "*" or "%"
     QString target;
     QString window;
+    bool operator==(const PendingLink&) const = default;
 };
+
+size_t qHash(const PendingLink& link, size_t seed = 0)
+{
+    return qHashMulti(seed, link.mark, link.target, link.window);
+}
 
 // Stands for a link in the text until the topics are known: a character
 // the writer always escapes, so the stand-in is easy to find in the RTF.
 constexpr char16_t kLinkMark = 0x01;
 constexpr char kLinkMarkRtf[] = "\\'01";
+
+// Where kLinkMarkRtf stands first in `in` from `from`, or -1: found by its
+// quote, which the text holds far less often than backslashes.
+qsizetype findLinkMark(const QByteArray& in, qsizetype from)
+{
+    const char* p = in.constData();
+    const qsizetype n = in.size();
+    qsizetype at = from + 1;
+    while (at + 2 < n) {
+        const void* q = std::memchr(p + at, '\'', size_t(n - 2 - at));
+        if (!q)
+            return -1;
+        at = static_cast<const char*>(q) - p;
+        if (p[at - 1] == '\\' && p[at + 1] == '0' && p[at + 2] == '1')
+            return at - 1;
+        ++at;
+    }
+    return -1;
+}
 
 bool isWordChar(char c)
 {
@@ -40,20 +67,24 @@ bool isWordChar(char c)
 QByteArray rtfEscape(const QString& text)
 {
     static constexpr char hex[] = "0123456789abcdef";
-    QByteArray out;
-    for (const char ch : ansi::encode(text)) {
+    const QByteArray bytes = ansi::encode(text);
+    QByteArray out(bytes.size() * 4, Qt::Uninitialized);
+    char* d = out.data();
+    for (const char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
         if (b == '\\' || b == '{' || b == '}') {
-            out += '\\';
-            out += char(b);
+            *d++ = '\\';
+            *d++ = char(b);
         } else if (b < 0x20 || b > 0x7F) {
-            out += "\\'";
-            out += hex[b >> 4];
-            out += hex[b & 15];
+            *d++ = '\\';
+            *d++ = '\'';
+            *d++ = hex[b >> 4];
+            *d++ = hex[b & 15];
         } else {
-            out += char(b);
+            *d++ = char(b);
         }
     }
+    out.truncate(d - out.constData());
     return out;
 }
 
@@ -65,11 +96,62 @@ qint64 parseNumber(QByteArrayView text, bool* ok)
     return t.toLongLong(ok, 10);
 }
 
+// What a hidden-text hotspot becomes: nothing when it is blank, else a link.
+struct HiddenLink {
+    bool blank = true;
+    PendingLink link;
+    bool keptAsTyped = false; // the target or window cannot be a link marker
+};
+
+// The hidden text with its paragraph marks as blanks.
+HiddenLink hiddenLink(QStringView hidden)
+{
+    HiddenLink out;
+    if (hidden.trimmed().isEmpty())
+        return out;
+    out.blank = false;
+    PendingLink& link = out.link;
+    QStringView rest(hidden);
+    if (rest.startsWith(u'%') || rest.startsWith(u'*')) {
+        link.mark = rest.first(1).toString();
+        rest = rest.sliced(1);
+    }
+    const qsizetype gt = rest.indexOf(u'>');
+    link.target = (gt < 0 ? rest : rest.first(gt)).toString();
+    if (gt >= 0)
+        link.window = rest.sliced(gt + 1).toString();
+    const bool windowOk = std::all_of(link.window.cbegin(), link.window.cend(), [](QChar ch) {
+        return ch.unicode() < 128 && isWordChar(char(ch.unicode()));
+    });
+    out.keptAsTyped = link.target.contains(u']') || link.target.contains(u'[') || !windowOk;
+    return out;
+}
+
+// The stand-in for link n: its number between two marks.
+struct LinkStandIn {
+    explicit LinkStandIn(size_t n)
+    {
+        char16_t digits[24];
+        int count = 0;
+        do {
+            digits[count++] = char16_t(u'0' + n % 10);
+            n /= 10;
+        } while (n);
+        chars[length++] = kLinkMark;
+        while (count)
+            chars[length++] = digits[--count];
+        chars[length++] = kLinkMark;
+    }
+    QStringView view() const { return QStringView(chars, length); }
+    char16_t chars[26];
+    qsizetype length = 0;
+};
+
 class Importer
 {
 public:
-    Importer(TProjectData& project, LogSink& log)
-        : m_project(project), m_log(log), m_first(project.Topics.Count())
+    Importer(TProjectData& project, LogSink& log, TopicReading* reading)
+        : m_project(project), m_log(log), m_first(project.Topics.Count()), m_reading(reading)
     {
     }
 
@@ -93,6 +175,15 @@ private:
     QString footnote(QChar mark, const QString& text);
     void convertHidden(QTextDocument& doc);
     void markRegion(QTextDocument& doc);
+    // The same reading without documents: false when the file needs them.
+    bool readFast(const QByteArray& data);
+    void finishTopic(rtf::TextModel& model);
+    void convertHidden(rtf::TextModel& model);
+    void markRegion(rtf::TextModel& model);
+    int strippedStyle(int style);
+    void log(const QByteArray& line);
+    void addTopic(std::unique_ptr<TTopic> topic);
+    void logLink(const HiddenLink& link, QStringView hidden);
     QByteArray linkMarker(const PendingLink& link) const;
     QString where() const;
 
@@ -106,7 +197,40 @@ private:
     std::vector<bool> m_hasLinks;       // per imported topic
     QHash<QByteArray, int> m_byContext; // lower-case context string -> position
     QHash<qint32, int> m_byNumber;      // topic ID -> first position
+    TopicReading* m_reading;
+
+    // A file read without documents is kept aside until its end, so that a
+    // file that needs them after all leaves no trace.
+    bool m_aside = false;
+    QByteArrayList m_asideLog;
+    std::vector<std::unique_ptr<TTopic>> m_asideTopics;
+    rtf::TextStyles m_styles;
+    std::vector<int> m_stripped; // style -> the style of its link marker
 };
+
+void Importer::log(const QByteArray& line)
+{
+    if (m_aside)
+        m_asideLog << line;
+    else
+        m_log.AddLogLine(line);
+}
+
+void Importer::addTopic(std::unique_ptr<TTopic> topic)
+{
+    if (m_aside)
+        m_asideTopics.push_back(std::move(topic));
+    else
+        m_project.Topics.Add(std::move(topic));
+}
+
+void Importer::logLink(const HiddenLink& link, QStringView hidden)
+{
+    if (link.keptAsTyped)
+        log(ansi::encode(QStringLiteral("    Link \"%1\" cannot be written as a link marker; it is "
+                                        "kept as typed (%2)")
+                             .arg(hidden.toString(), where())));
+}
 
 QString Importer::where() const
 {
@@ -129,7 +253,7 @@ QString Importer::footnote(QChar mark, const QString& text)
     c.anyFootnote = true;
     auto once = [&](ShortText& field, const char* what) {
         if (!field.isEmpty() && !(field == value))
-            m_log.AddLogLine(ansi::encode(
+            log(ansi::encode(
                 QStringLiteral("    Second %1 footnote \"%2\" replaces \"%3\" (%4)")
                     .arg(QLatin1String(what), text, ansi::decode(field.bytes()), where())));
         field = value;
@@ -170,7 +294,7 @@ QString Importer::footnote(QChar mark, const QString& text)
     // No property holds it: it stays in the text, where the author sees it.
     const QString kept =
         (mark.isNull() ? QString() : QString(mark)) + QLatin1Char('{') + text + QLatin1Char('}');
-    m_log.AddLogLine(ansi::encode(
+    log(ansi::encode(
         QStringLiteral("    Footnote not imported, kept as text: %1 (%2)").arg(kept, where())));
     return kept;
 }
@@ -204,30 +328,14 @@ void Importer::convertHidden(QTextDocument& doc)
         format.clearProperty(rtf::HiddenText);
         format.setFontUnderline(false);
         format.setFontStrikeOut(false);
-        if (hidden.trimmed().isEmpty()) {
+        HiddenLink link = hiddenLink(hidden);
+        if (link.blank) {
             c.removeSelectedText();
             continue;
         }
-        PendingLink link;
-        QStringView rest(hidden);
-        if (rest.startsWith(u'%') || rest.startsWith(u'*')) {
-            link.mark = rest.first(1).toString();
-            rest = rest.sliced(1);
-        }
-        const qsizetype gt = rest.indexOf(u'>');
-        link.target = (gt < 0 ? rest : rest.first(gt)).toString();
-        if (gt >= 0)
-            link.window = rest.sliced(gt + 1).toString();
-        const bool windowOk = std::all_of(link.window.cbegin(), link.window.cend(), [](QChar ch) {
-            return ch.unicode() < 128 && isWordChar(char(ch.unicode()));
-        });
-        if (link.target.contains(u']') || link.target.contains(u'[') || !windowOk)
-            m_log.AddLogLine(ansi::encode(
-                QStringLiteral("    Link \"%1\" cannot be written as a link marker; it is kept "
-                               "as typed (%2)")
-                    .arg(hidden, where())));
-        c.insertText(QChar(kLinkMark) + QString::number(m_links.size()) + QChar(kLinkMark), format);
-        m_links.push_back(std::move(link));
+        logLink(link, hidden);
+        c.insertText(LinkStandIn(m_links.size()).view().toString(), format);
+        m_links.push_back(std::move(link.link));
         m_hasLinks.back() = true;
     }
     c.endEditBlock();
@@ -257,15 +365,188 @@ void Importer::finishTopic(QTextDocument& doc)
     t.Keywords = cur.keywords.join(';');
     t.AKeywords = cur.akeywords.join(';');
     if (!cur.hasTitle)
-        m_log.AddLogLine(
-            ansi::encode(QStringLiteral("    Topic has no title footnote (%1)").arg(where())));
+        log(ansi::encode(QStringLiteral("    Topic has no title footnote (%1)").arg(where())));
     m_hasLinks.push_back(false);
     convertHidden(doc);
     markRegion(doc);
     t.Text = rtf::write(doc);
     if (!cur.hasContext)
         t.ContextString = ""; // given its default form with the ID
-    m_project.Topics.Add(std::move(cur.topic));
+    addTopic(std::move(cur.topic));
+}
+
+// ------------------------------------------- topics without documents
+//
+// Each step does to the model what its namesake above does to the document.
+
+int Importer::strippedStyle(int style)
+{
+    if (size_t(style) >= m_stripped.size())
+        m_stripped.resize(size_t(style) + 1, -1);
+    if (m_stripped[size_t(style)] < 0) {
+        rtf::TextStyle s = m_styles.list[size_t(style)];
+        s.hidden = false;
+        s.underline = false;
+        s.strike = false;
+        m_stripped[size_t(style)] = m_styles.add(s);
+    }
+    return m_stripped[size_t(style)];
+}
+
+void Importer::convertHidden(rtf::TextModel& model)
+{
+    // Runs of hidden text next to each other make one range, in the look of
+    // its first; ranges never span paragraphs.
+    struct Range {
+        size_t paragraph;
+        int start, end;
+        int style;
+        qsizetype link = -1; // the stand-in's number; -1 when the range goes
+    };
+    std::vector<Range> ranges;
+    for (size_t i = 0; i < model.paragraphs.size(); ++i) {
+        const rtf::TextParagraph& p = model.paragraphs[i];
+        int start = 0;
+        for (const rtf::TextRun& r : p.runs) {
+            if (r.end > start && m_styles.list[size_t(r.style)].hidden) {
+                if (!ranges.empty() && ranges.back().paragraph == i && ranges.back().end == start)
+                    ranges.back().end = r.end;
+                else
+                    ranges.push_back({i, start, r.end, r.style});
+            }
+            start = r.end;
+        }
+    }
+    if (ranges.empty())
+        return;
+    // Last first, as the document is changed, for the numbers and the log.
+    for (auto r = ranges.rbegin(); r != ranges.rend(); ++r) {
+        // A model's text holds no paragraph marks.
+        const QStringView hidden =
+            QStringView(model.paragraphs[r->paragraph].text).sliced(r->start, r->end - r->start);
+        HiddenLink link = hiddenLink(hidden);
+        if (link.blank)
+            continue;
+        logLink(link, hidden);
+        r->link = qsizetype(m_links.size());
+        m_links.push_back(std::move(link.link));
+        m_hasLinks.back() = true;
+    }
+    // Then each paragraph with ranges again, in order.
+    for (size_t k = 0; k < ranges.size();) {
+        const size_t at = ranges[k].paragraph;
+        const rtf::TextParagraph& old = model.paragraphs[at];
+        rtf::TextParagraph p;
+        p.text.reserve(old.text.size() + 16);
+        p.runs.reserve(old.runs.size() + 4);
+        p.blockStyle = old.blockStyle;
+        p.align = old.align;
+        p.left = old.left;
+        p.right = old.right;
+        p.first = old.first;
+        p.bullet = old.bullet;
+        p.keepn = old.keepn;
+        size_t run = 0;
+        // The characters from..to of the old text, in their runs' looks.
+        auto copy = [&](int from, int to) {
+            while (from < to) {
+                while (old.runs[run].end <= from)
+                    ++run;
+                const int end = std::min(old.runs[run].end, to);
+                p.append(QStringView(old.text).sliced(from, end - from), old.runs[run].style);
+                from = end;
+            }
+        };
+        int from = 0;
+        for (; k < ranges.size() && ranges[k].paragraph == at; ++k) {
+            copy(from, ranges[k].start);
+            if (ranges[k].link >= 0)
+                p.append(LinkStandIn(size_t(ranges[k].link)).view(),
+                         strippedStyle(ranges[k].style));
+            from = ranges[k].end;
+        }
+        copy(from, int(old.text.size()));
+        model.paragraphs[at] = std::move(p);
+    }
+}
+
+void Importer::markRegion(rtf::TextModel& model)
+{
+    rtf::TextParagraph* last = nullptr;
+    for (rtf::TextParagraph& p : model.paragraphs) {
+        if (!p.keepn)
+            break;
+        last = &p;
+    }
+    if (!last)
+        return;
+    // The look of the character before, or the block's when it is empty.
+    const int style = last->runs.empty() ? last->blockStyle : last->runs.back().style;
+    last->append(QString::fromLatin1(markup::EndStatic), style);
+}
+
+void Importer::finishTopic(rtf::TextModel& model)
+{
+    Current& cur = m_current;
+    if (!cur.anyFootnote) {
+        bool blank = true;
+        for (const rtf::TextParagraph& p : model.paragraphs) {
+            for (const QChar c : p.text)
+                blank = blank && c.isSpace();
+            if (!blank)
+                break;
+        }
+        if (blank)
+            return; // what stands before the first topic or after the last \page
+    }
+    TTopic& t = *cur.topic;
+    t.Keywords = cur.keywords.join(';');
+    t.AKeywords = cur.akeywords.join(';');
+    if (!cur.hasTitle)
+        log(ansi::encode(QStringLiteral("    Topic has no title footnote (%1)").arg(where())));
+    m_hasLinks.push_back(false);
+    convertHidden(model);
+    markRegion(model);
+    t.Text = rtf::write(model, m_styles);
+    if (!cur.hasContext)
+        t.ContextString = ""; // given its default form with the ID
+    addTopic(std::move(cur.topic));
+}
+
+bool Importer::readFast(const QByteArray& data)
+{
+    const size_t links = m_links.size();
+    const size_t hasLinks = m_hasLinks.size();
+    m_aside = true;
+    m_topicInFile = 0;
+    m_styles = {};
+    m_stripped.clear();
+    auto model = std::make_unique<rtf::TextModel>();
+    startTopic();
+    rtf::HelpModelReading help;
+    help.footnote = [this](QChar mark, const QString& text) { return footnote(mark, text); };
+    help.page = [&]() {
+        finishTopic(*model);
+        startTopic();
+        return model.get(); // the reader empties it, keeping its storage
+    };
+    help.styles = &m_styles;
+    const bool ok = rtf::readHelp(data, model.get(), help);
+    if (ok)
+        finishTopic(*model);
+    m_aside = false;
+    if (ok) {
+        for (const QByteArray& line : std::as_const(m_asideLog))
+            m_log.AddLogLine(line);
+        for (auto& topic : m_asideTopics)
+            m_project.Topics.Add(std::move(topic));
+    } else {
+        m_links.resize(links);
+        m_hasLinks.resize(hasLinks);
+    }
+    m_asideLog.clear();
+    m_asideTopics.clear();
+    return ok;
 }
 
 bool Importer::readTopicFile(const QString& path)
@@ -275,6 +556,10 @@ bool Importer::readTopicFile(const QString& path)
         return false;
     const QByteArray data = file.readAll();
     m_file = path;
+    if (!(m_reading && m_reading->documentOnly) && readFast(data))
+        return true;
+    if (m_reading)
+        ++m_reading->viaDocument;
     m_topicInFile = 0;
     auto doc = std::make_unique<QTextDocument>();
     startTopic();
@@ -336,6 +621,7 @@ void Importer::finish(const QHash<QByteArray, qint32>& map)
         m_byContext.insert(topics.Get(i)->ContextString.bytes().toLower(), i);
     for (int i = count - 1; i >= 0; --i)
         m_byNumber.insert(topics.Get(i)->Number, i);
+    QHash<PendingLink, QByteArray> markers;
     for (int i = m_first; i < count; ++i) {
         if (!m_hasLinks[size_t(i - m_first)])
             continue;
@@ -346,15 +632,16 @@ void Importer::finish(const QHash<QByteArray, qint32>& map)
         qsizetype from = 0;
         const QByteArrayView mark(kLinkMarkRtf);
         for (;;) {
-            const qsizetype a = in.indexOf(mark, from);
-            const qsizetype b = a < 0 ? -1 : in.indexOf(mark, a + mark.size());
+            const qsizetype a = findLinkMark(in, from);
+            const qsizetype b = a < 0 ? -1 : findLinkMark(in, a + mark.size());
             if (b < 0) {
                 out += QByteArrayView(in).sliced(from);
                 break;
             }
             out += QByteArrayView(in).sliced(from, a - from);
             bool ok = false;
-            const qsizetype n = in.mid(a + mark.size(), b - a - mark.size()).toLongLong(&ok);
+            const qsizetype n =
+                QByteArrayView(in).sliced(a + mark.size(), b - a - mark.size()).toLongLong(&ok);
             if (ok && n >= 0 && size_t(n) < m_links.size()) {
                 // A control word just before needs its delimiting blank.
                 qsizetype k = a;
@@ -365,7 +652,12 @@ void Importer::finish(const QHash<QByteArray, qint32>& map)
                     ++slashes;
                 if (k < a && (slashes % 2) == 1 && !(in[k] >= '0' && in[k] <= '9'))
                     out += ' ';
-                out += linkMarker(m_links[size_t(n)]);
+                // Links to the same place are many: each marker is made once.
+                const PendingLink& link = m_links[size_t(n)];
+                auto made = markers.constFind(link);
+                if (made == markers.cend())
+                    made = markers.insert(link, linkMarker(link));
+                out += *made;
             }
             from = b + mark.size();
         }
@@ -501,9 +793,10 @@ bool isFlagOff(const QByteArray& value)
 
 } // namespace
 
-bool importTopicFile(const QString& rtfPath, TProjectData& project, LogSink& log)
+bool importTopicFile(const QString& rtfPath, TProjectData& project, LogSink& log,
+                     TopicReading* reading)
 {
-    Importer importer(project, log);
+    Importer importer(project, log, reading);
     if (!importer.readTopicFile(rtfPath))
         return false;
     importer.finish({});
@@ -511,7 +804,7 @@ bool importTopicFile(const QString& rtfPath, TProjectData& project, LogSink& log
 }
 
 HelpImportResult importHelpProject(const QString& hpjPath, TProjectData& project, LogSink& log,
-                                   const QString& projectFolder)
+                                   const QString& projectFolder, TopicReading* reading)
 {
     HelpImportResult result;
     QFile file(hpjPath);
@@ -616,7 +909,7 @@ HelpImportResult importHelpProject(const QString& hpjPath, TProjectData& project
         }
     }
 
-    Importer importer(project, log);
+    Importer importer(project, log, reading);
     for (const QByteArray& name : files) {
         const QString path = resolveFile(folder, name);
         if (!importer.readTopicFile(path))

@@ -11,6 +11,14 @@
 // hidden-text hotspots as our link markup. What has no place in a project
 // stays as text in the topic and gets a log line.
 
+// How the topic files are read, for tests that compare the two ways. A file
+// is read straight into the editor's layout where that is sure to give what
+// reading it into the editor's documents gives, else into the documents.
+struct TopicReading {
+    bool documentOnly = false; // always through the documents
+    int viaDocument = 0;       // counts the files read through the documents
+};
+
 struct HelpImportResult {
     bool ok = false;
     QString error; // one line, when the help project file cannot be read
@@ -20,9 +28,11 @@ struct HelpImportResult {
 // (which should be empty). `projectFolder` is where the new project will be
 // kept: a bitmap folder equal to it is left out, since every build adds it.
 HelpImportResult importHelpProject(const QString& hpjPath, TProjectData& project, LogSink& log,
-                                   const QString& projectFolder = {});
+                                   const QString& projectFolder = {},
+                                   TopicReading* reading = nullptr);
 
 // Appends the topics of one RTF topic file, as the import of a help project
 // does, then gives every topic its ID and translates its links. Returns false
 // when the file cannot be read.
-bool importTopicFile(const QString& rtfPath, TProjectData& project, LogSink& log);
+bool importTopicFile(const QString& rtfPath, TProjectData& project, LogSink& log,
+                     TopicReading* reading = nullptr);

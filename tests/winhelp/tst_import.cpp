@@ -171,6 +171,8 @@ private Q_SLOTS:
     void helpProjectForms();
     void topicFileForms();
     void cliImport();
+    void bothReadings_data();
+    void bothReadings();
 };
 
 void TestImport::roundTrip_data()
@@ -448,6 +450,84 @@ void TestImport::cliImport()
     QCOMPARE(cli.exitCode(), 2);
     QCOMPARE(cli.readAllStandardError().count('\n'), 1);
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("o.qlp"))));
+}
+
+// A topic file read straight into the editor's layout gives what reading it
+// into documents gives: every property, text and log line; what the straight
+// reading cannot be sure of goes through the documents.
+void TestImport::bothReadings_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<int>("viaDocument"); // files the default reading leaves to the documents
+    const QByteArray tables = "{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fswiss Arial;}"
+                              "{\\f1\\froman\\fcharset2 Symbol;}{\\f2\\fmodern Courier New;}}\r\n"
+                              "{\\colortbl\\red0\\green0\\blue0;\\red255\\green0\\blue0;}\r\n";
+    QTest::newRow("our build")
+        << tables + "#{\\footnote a}\r\n${\\footnote A}\r\n"
+                    "K{\\footnote  k;l}\r\n"
+                    "\\deflang1033\\pard\\keepn\\plain\\f0\\fs22\\b Head\r\n"
+                    "\\par \\pard{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}"
+                    "\\fi-200\\li200{\\pntext\\f1\\'b7\\tab}\\plain\\f2\\fs20\\cf1 item "
+                    "{\\uldb go}{\\v b>win}\r\n\\par {\\pntext\\f1\\'b7\\tab}two\r\n"
+                    "\\par \\page\r\n#{\\footnote b}\r\n${\\footnote B}\r\n"
+                    "\\deflang1033\\pard\\qr\\plain\\f0\\fs22 caf\\'e9 {\\ul pop}"
+                    "{\\v %a}\\tab {\\strike x}{\\v !Back()}\r\n\\par }"
+        << 0;
+    QTest::newRow("hand-made")
+        << tables + "\\pard before the first topic\\par\\page\n"
+                    "#{\\footnote  c }${\\footnote C}${\\footnote C2}#{\\footnote in}"
+                    "Z{\\footnote odd}{\\footnote bare}\\pard\\keepn\\b x\\b0  "
+                    "{\\v   }\\par\\keepn\\par\\pard\\qj\\li-40 y {\\v [bad]}{\\v ok>no-win}"
+                    "\\u8364?\\emdash\\~\\par\\page\n${\\footnote no context}\\f9\\fs0 "
+                    "{\\i{\\ul deep}}{\\v%c}\\par\\page\n\\pard only text\\par\\page\n "
+        << 0;
+    QTest::newRow("tables, pictures, fields, lists")
+        << tables +
+               "#{\\footnote t}${\\footnote T}\\trowd\\cellx900\\intbl A\\cell {\\b B}\\cell"
+               "\\row\\pard{\\pict\\wmetafile8 0102}{\\*\\unknown z}{\\field{\\*\\fldinst X}"
+               "{\\fldrslt res}}\\par\\pard{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec}n\\par"
+               "{\\fonttbl{\\f4\\fdecor Late;}}\\f4\\cf2 z{\\colortbl;\\red1\\green2\\blue3;}\\par}"
+        << 0;
+    // The reader keeps the last run's format through a \\deff: so must the straight one.
+    QTest::newRow("default font changed in the text")
+        << QByteArray("{\\rtf1\\deff0{\\fonttbl{\\f0\\froman Times;}{\\f1\\fswiss Arial;}}"
+                      "#{\\footnote d}${\\footnote D}x {\\b y}\\deff1 z\\par\\deff0 w\\par}")
+        << 0;
+    QTest::newRow("not RTF") << QByteArray("plain text\r\nsecond line") << 0;
+    QTest::newRow("footnote paragraph before a page")
+        << tables + "#{\\footnote f}${\\footnote F}\\pard text\\par K{\\footnote late}\\page "
+                    "#{\\footnote g}${\\footnote G}\\pard more\\par}"
+        << 1;
+    QTest::newRow("control character")
+        << tables + "#{\\footnote h}${\\footnote H}\\pard one \\'01 two\\par}" << 1;
+}
+
+void TestImport::bothReadings()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(int, viaDocument);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("t.rtf")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(rtf);
+    file.close();
+    auto import = [&](TopicReading& reading, LogLines& log) {
+        TProjectData p;
+        p.HelpTitle = "x";
+        if (!importTopicFile(file.fileName(), p, log, &reading))
+            return QByteArray();
+        return serializeProject(p);
+    };
+    TopicReading documents;
+    documents.documentOnly = true;
+    TopicReading straight;
+    LogLines documentLog, straightLog;
+    const QByteArray expected = import(documents, documentLog);
+    QVERIFY(expected.contains("\nC="));
+    QCOMPARE(import(straight, straightLog), expected);
+    QCOMPARE(straightLog.lines, documentLog.lines);
+    QCOMPARE(documents.viaDocument, 1);
+    QCOMPARE(straight.viaDocument, viaDocument);
 }
 
 QTEST_MAIN(TestImport)
