@@ -106,19 +106,6 @@ qsizetype findText(QByteArrayView text, QByteArrayView pattern, qsizetype from)
     return -1;
 }
 
-// Appends bytes straight into room the buffer has (or gets, doubling), not
-// through QByteArray's general insert: pages are built by many small appends.
-void appendBytes(QByteArray& to, const char* data, qsizetype n)
-{
-    if (n <= 0) // an empty view may have no data at all
-        return;
-    const qsizetype old = to.size();
-    if (old + n > to.capacity())
-        to.reserve(std::max(old + n, 2 * to.capacity()));
-    to.resize(old + n);
-    std::memcpy(to.data() + old, data, size_t(n));
-}
-
 // Replaces `n` bytes at `v` by the text, which must not lie in `to`.
 void spliceBytes(QByteArray& to, qsizetype v, qsizetype n, QByteArrayView text)
 {

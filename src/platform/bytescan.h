@@ -1,9 +1,15 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QtGlobal>
+
+#include <algorithm>
 
 #include <bit>
 #include <cstring>
+
+// Byte helpers for texts scanned and rebuilt at memory speed.
 
 // The first `c` at or after `p`, or `end`. For bytes that stand a few
 // characters apart (tags in a page, backslashes in RTF): eight bytes are
@@ -28,4 +34,23 @@ inline const char* nextByte(const char* p, const char* end, char c)
     while (p < end && *p != c)
         ++p;
     return p;
+}
+
+// Appends bytes straight into room the array has (or gets, doubling), not
+// through QByteArray's general insert: for texts rebuilt by many small
+// appends.
+inline void appendBytes(QByteArray& to, const char* data, qsizetype n)
+{
+    if (n <= 0) // an empty view may have no data at all
+        return;
+    const qsizetype old = to.size();
+    if (old + n > to.capacity())
+        to.reserve(std::max(old + n, 2 * to.capacity()));
+    to.resize(old + n);
+    std::memcpy(to.data() + old, data, size_t(n));
+}
+
+inline void appendBytes(QByteArray& to, QByteArrayView text)
+{
+    appendBytes(to, text.data(), text.size());
 }

@@ -178,6 +178,9 @@ private:
     // The same reading without documents: false when the file needs them.
     bool readFast(const QByteArray& data);
     void finishTopic(rtf::TextModel& model);
+    // What both ways of finishing a topic do once it is known to be one.
+    template <typename Text, typename Write>
+    void finishTopicText(Text& text, Write write);
     void convertHidden(rtf::TextModel& model);
     void markRegion(rtf::TextModel& model);
     int strippedStyle(int style);
@@ -361,15 +364,22 @@ void Importer::finishTopic(QTextDocument& doc)
     Current& cur = m_current;
     if (!cur.anyFootnote && doc.toPlainText().trimmed().isEmpty())
         return; // what stands before the first topic or after the last \page
+    finishTopicText(doc, [&doc] { return rtf::write(doc); });
+}
+
+template <typename Text, typename Write>
+void Importer::finishTopicText(Text& text, Write write)
+{
+    Current& cur = m_current;
     TTopic& t = *cur.topic;
     t.Keywords = cur.keywords.join(';');
     t.AKeywords = cur.akeywords.join(';');
     if (!cur.hasTitle)
         log(ansi::encode(QStringLiteral("    Topic has no title footnote (%1)").arg(where())));
     m_hasLinks.push_back(false);
-    convertHidden(doc);
-    markRegion(doc);
-    t.Text = rtf::write(doc);
+    convertHidden(text);
+    markRegion(text);
+    t.Text = write();
     if (!cur.hasContext)
         t.ContextString = ""; // given its default form with the ID
     addTopic(std::move(cur.topic));
@@ -499,18 +509,7 @@ void Importer::finishTopic(rtf::TextModel& model)
         if (blank)
             return; // what stands before the first topic or after the last \page
     }
-    TTopic& t = *cur.topic;
-    t.Keywords = cur.keywords.join(';');
-    t.AKeywords = cur.akeywords.join(';');
-    if (!cur.hasTitle)
-        log(ansi::encode(QStringLiteral("    Topic has no title footnote (%1)").arg(where())));
-    m_hasLinks.push_back(false);
-    convertHidden(model);
-    markRegion(model);
-    t.Text = rtf::write(model, m_styles);
-    if (!cur.hasContext)
-        t.ContextString = ""; // given its default form with the ID
-    addTopic(std::move(cur.topic));
+    finishTopicText(model, [&] { return rtf::write(model, m_styles); });
 }
 
 bool Importer::readFast(const QByteArray& data)

@@ -100,25 +100,6 @@ qsizetype findUnescaped(QByteArrayView line, std::string_view text)
     return -1;
 }
 
-// Appends bytes straight into room the buffer has (or gets, doubling), not
-// through QByteArray's general insert: lines are rebuilt by many small
-// appends.
-void appendBytes(QByteArray& to, const char* data, qsizetype n)
-{
-    if (n <= 0) // an empty view may have no data at all
-        return;
-    const qsizetype old = to.size();
-    if (old + n > to.capacity())
-        to.reserve(std::max(old + n, 2 * to.capacity()));
-    to.resize(old + n);
-    std::memcpy(to.data() + old, data, size_t(n));
-}
-
-void appendBytes(QByteArray& to, QByteArrayView text)
-{
-    appendBytes(to, text.data(), text.size());
-}
-
 // Rewrites a line by handling, again and again, the first occurrence of a
 // pattern. Searching from the start after every change would cost time
 // quadratic in the line; since the text before a change stays as it was, the
