@@ -1,6 +1,7 @@
 #include "topictext.h"
 
 #include "editing/rtfreader.h"
+#include "platform/bytescan.h"
 
 #include <algorithm>
 #include <array>
@@ -23,16 +24,6 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-int hexValue(char c)
-{
-    if (isDigit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // Groups whose content is no text of the topic.
 bool isSkippedDestination(std::string_view word)

@@ -2,6 +2,7 @@
 
 #include "editing/rtfcommon.h"
 #include "platform/ansicodec.h"
+#include "platform/bytescan.h"
 
 #include <QHash>
 #include <QTextBlock>
@@ -428,16 +429,6 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 class Reader
 {

@@ -1,5 +1,7 @@
 #include "rtf2html.h"
 
+#include "platform/bytescan.h"
+
 #include <QList>
 #include <algorithm>
 #include <array>
@@ -78,16 +80,6 @@ private:
 constexpr uchar ParBreak = 0;
 constexpr uchar FlushOnly = 1;
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return 0;
-}
 
 int htmlSize(int points)
 {
@@ -304,8 +296,9 @@ private:
         const char next = at(m_pos + 1);
         switch (next) {
         case '\'': {
-            const int hi = hexValue(at(m_pos + 2));
-            const int lo = hexValue(at(m_pos + 3));
+            // A digit that is none counts as 0.
+            const int hi = std::max(0, hexValue(at(m_pos + 2)));
+            const int lo = std::max(0, hexValue(at(m_pos + 3)));
             m_pos = std::min(m_pos + 4, m_in.size());
             put(uchar(hi * 16 + lo));
             return;

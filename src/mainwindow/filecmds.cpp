@@ -125,6 +125,12 @@ void TMainForm::LoadProject(const QString& path)
         reportError(result.message);
         return;
     }
+    showNewProject();
+    Doc.SetModified(false);
+}
+
+void TMainForm::showNewProject()
+{
     if (Doc.Topics.Count() > 0) {
         FillTopicGrid(true);
     } else {
@@ -132,7 +138,6 @@ void TMainForm::LoadProject(const QString& path)
         fillEmptyEditor();
     }
     focusEditorOrProperties();
-    Doc.SetModified(false);
 }
 
 void TMainForm::reportError(const QString& message)

@@ -255,6 +255,9 @@ private:
     void setHint(const QString& hint);
     void focusEditorOrProperties();
     void fillEmptyEditor();
+    // Shows a project that just took the document's place: its topic list,
+    // topic 0 or the read-only empty editor, and the focus.
+    void showNewProject();
     void reportError(const QString& message);
     // The open-file dialog from the last folder used; the chosen file's
     // folder becomes the next start. Empty when cancelled.

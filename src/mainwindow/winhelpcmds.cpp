@@ -61,13 +61,7 @@ void TMainForm::ImportWinHelpProject()
     Doc.ClearDocument();
     static_cast<TProjectData&>(Doc) = std::move(imported);
     Doc.SetFileName(TProjectDocument::Untitled);
-    if (Doc.Topics.Count() > 0) {
-        FillTopicGrid(true);
-    } else {
-        FillTopicGrid(false);
-        fillEmptyEditor();
-    }
-    focusEditorOrProperties();
+    showNewProject();
     // Kept nowhere yet: closing asks to save it.
     Doc.SetModified(true);
     ErrorBox->show();

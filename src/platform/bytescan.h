@@ -54,3 +54,15 @@ inline void appendBytes(QByteArray& to, QByteArrayView text)
 {
     appendBytes(to, text.data(), text.size());
 }
+
+// The value of a hexadecimal digit of either case, or -1.
+inline int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}

@@ -6,6 +6,7 @@
 #include "html/htmlproject.h"
 #include "mainwindow/main.h"
 #include "scriptedprompter.h"
+#include "modal.h"
 
 #include <QAction>
 #include <QApplication>
@@ -110,19 +111,7 @@ template <class T>
 void TestContentsEditor::withModal(const std::function<void(T&)>& act,
                                    const std::function<void()>& open)
 {
-    bool shown = false;
-    QTimer::singleShot(0, this, [&] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        shown = true;
-        act(*dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-    open();
-    QCoreApplication::processEvents();
-    QVERIFY2(shown, T::staticMetaObject.className());
+    QVERIFY2(runModal<T>(this, act, open), T::staticMetaObject.className());
 }
 
 void TestContentsEditor::dragTo(TContentsBox& box, QListWidget* from, int fromRow, int toRow)

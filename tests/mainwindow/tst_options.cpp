@@ -4,6 +4,7 @@
 #include "mainwindow/ui/options.h"
 #include "mainwindow/ui/tooldlg.h"
 #include "scriptedprompter.h"
+#include "modal.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -126,20 +127,7 @@ template <class Dialog>
 bool TestOptions::withModal(const std::function<void(Dialog&)>& act,
                             const std::function<void()>& open)
 {
-    bool shown = false;
-    QTimer::singleShot(0, this, [&] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        shown = true;
-        act(*dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-    open();
-    // A timer that found no dialog must not fire into the next test.
-    QCoreApplication::processEvents();
-    return shown;
+    return runModal<Dialog>(this, act, open);
 }
 
 TOptionsBox& TestOptions::loadedBox(const QStringList& tools)

@@ -21,3 +21,26 @@ void onModal(QObject* context, std::function<void(D&)> act, bool* shown = nullpt
             dialog->reject();
     });
 }
+
+// Opens a dialog with `open` and runs `act` on the modal dialog of type D
+// that shows, then cancels the dialog if `act` left it open. Returns whether
+// such a dialog showed; a timer that found none does not fire into what the
+// caller does next.
+template <class D>
+bool runModal(QObject* context, const std::function<void(D&)>& act,
+              const std::function<void()>& open)
+{
+    bool shown = false;
+    QTimer::singleShot(0, context, [&] {
+        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shown = true;
+        act(*dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    open();
+    QCoreApplication::processEvents();
+    return shown;
+}
