@@ -46,11 +46,27 @@ namespace
 
 enum Exit { Success = 0, BuildFailed = 1, Usage = 2 };
 
-// One message line; every byte reaches stderr, a NUL in a log line too.
+// Log lines on their way to stderr; see StderrLog.
+QByteArray& pendingErr()
+{
+    static QByteArray bytes;
+    return bytes;
+}
+
+// Every byte reaches stderr, a NUL in a log line too.
+void flushErr()
+{
+    QByteArray& bytes = pendingErr();
+    if (!bytes.isEmpty())
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    bytes.clear();
+}
+
+// One message line, after the log lines before it.
 void err(const QString& line)
 {
-    const QByteArray bytes = (line + QLatin1Char('\n')).toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    pendingErr() += (line + QLatin1Char('\n')).toLocal8Bit();
+    flushErr();
 }
 
 const char* const kUsage = "usage: quillory-build PROJECT.qlp ACTION [--compiler PATH]\n"
@@ -110,12 +126,39 @@ int usage(const QString& problem)
     return Usage;
 }
 
-// The build's log lines on stderr.
+// The build's log lines on stderr. A held log gathers them into large
+// writes (an export may log tens of thousands of lines) until it ends, a
+// message follows or a program is started that writes there too.
 class StderrLog final : public LogSink
 {
 public:
-    void AddLogLine(const QByteArray& line) override { err(ansi::decode(line)); }
+    explicit StderrLog(bool held = false) : m_held(held) {}
+    ~StderrLog() override { flushErr(); }
+    StderrLog(const StderrLog&) = delete;
+    StderrLog& operator=(const StderrLog&) = delete;
+
+    void AddLogLine(const QByteArray& line) override
+    {
+        QByteArray& bytes = pendingErr();
+        // ASCII reads the same in the code page and the local encoding.
+        if (std::all_of(line.begin(), line.end(), [](char c) { return uchar(c) < 0x80; }))
+            bytes.append(line).append('\n');
+        else
+            bytes += (ansi::decode(line) + QLatin1Char('\n')).toLocal8Bit();
+        if (!m_held || bytes.size() >= 64 * 1024)
+            flushErr();
+    }
+
+private:
+    const bool m_held;
 };
+
+// Starts a program the way the builds do, after the log lines so far.
+bool runAfterLog(const QString& program, const QString& folder, const QStringList& arguments)
+{
+    flushErr();
+    return RunAndWait(program, folder, arguments, ShowState::Hidden);
+}
 
 // The WinHelp build into a folder of the caller's: the files are named after
 // the project and stay; the project itself is not saved back.
@@ -164,9 +207,12 @@ int buildHtml(const TProjectDocument& doc, const QString& dirPath, const QString
         err(QStringLiteral("quillory-build: cannot create folder %1").arg(shownPath(dirPath)));
         return BuildFailed;
     }
-    StderrLog log;
-    const HtmlExportResult exported = ExportHtmlProject(
-        doc, QFileInfo(doc.FileName).absoluteFilePath(), QDir(dirPath).absolutePath(), log);
+    StderrLog log(true);
+    HtmlExportOptions options;
+    options.run = runAfterLog;
+    const HtmlExportResult exported =
+        ExportHtmlProject(doc, QFileInfo(doc.FileName).absoluteFilePath(),
+                          QDir(dirPath).absolutePath(), log, options);
     if (!exported.ok()) {
         err(QStringLiteral("quillory-build: ") + exported.error);
         return BuildFailed;

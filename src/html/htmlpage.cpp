@@ -461,15 +461,18 @@ QByteArray trimmedText(QByteArrayView s)
 
 QString writeExportFile(const QString& path, QByteArrayView bytes)
 {
+    OutputFile file(path);
     // An export mostly rewrites what the last one wrote: a file that already
     // holds the bytes stays as it is. Only a plain file is read: a link is
     // replaced rather than followed, and a pipe would never answer.
-    if (fileKindAt(path) == FileKind::Regular) {
+    if (!file.openIfNew() && fileKindAt(path) == FileKind::Regular) {
         if (QFile old(path);
             old.open(QIODevice::ReadOnly) && old.size() == bytes.size() && old.readAll() == bytes)
             return QString();
     }
-    return writeOutputFile(path, bytes);
+    if (file.open() && file.write(bytes) && file.commit())
+        return QString();
+    return file.errorString();
 }
 
 QByteArray topicPageName(qint32 number)
@@ -737,15 +740,15 @@ qsizetype HtmlPageWriter::multimedia(PageEditor& page, qsizetype at, int positio
     return at;
 }
 
-HtmlPageWriter::KeyIndex::KeyIndex(qsizetype expected)
+HtmlPageWriter::NameIndex::NameIndex(qsizetype expected)
 {
     size_t capacity = 16;
     while (capacity < size_t(2 * expected))
         capacity *= 2;
-    m_slots.assign(capacity, Slot{0, 0, 0, -1});
+    m_slots.assign(capacity, Slot{0, 0, -1, {}});
 }
 
-void HtmlPageWriter::KeyIndex::insertFirst(QByteArrayView key, int position)
+HtmlPageWriter::NameIndex::Slot& HtmlPageWriter::NameIndex::slotFor(QByteArrayView key)
 {
     if (2 * (m_count + 1) > qsizetype(m_slots.size()))
         grow();
@@ -753,90 +756,116 @@ void HtmlPageWriter::KeyIndex::insertFirst(QByteArrayView key, int position)
     const size_t mask = m_slots.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         Slot& slot = m_slots[i];
-        if (slot.position < 0) {
-            slot = Slot{hash, m_keys.size(), key.size(), position};
+        if (slot.length < 0) {
+            slot = Slot{hash, m_keys.size(), key.size(), {}};
             m_keys.append(key);
             ++m_count;
-            return;
+            return slot;
         }
         if (slot.hash == hash && QByteArrayView(m_keys).sliced(slot.offset, slot.length) == key)
-            return;
+            return slot;
     }
 }
 
-int HtmlPageWriter::KeyIndex::find(QByteArrayView key) const
+void HtmlPageWriter::NameIndex::addContext(QByteArrayView key, int position)
+{
+    if (NameTopics& topics = slotFor(key).topics; topics.context < 0)
+        topics.context = position;
+}
+
+void HtmlPageWriter::NameIndex::addAnchor(QByteArrayView key, int position)
+{
+    if (NameTopics& topics = slotFor(key).topics; topics.anchor < 0)
+        topics.anchor = position;
+}
+
+HtmlPageWriter::NameTopics HtmlPageWriter::NameIndex::find(QByteArrayView key) const
 {
     const size_t hash = qHash(key, 0);
     const size_t mask = m_slots.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot& slot = m_slots[i];
-        if (slot.position < 0)
-            return -1;
+        if (slot.length < 0)
+            return {};
         if (slot.hash == hash && QByteArrayView(m_keys).sliced(slot.offset, slot.length) == key)
-            return slot.position;
+            return slot.topics;
     }
 }
 
-void HtmlPageWriter::KeyIndex::grow()
+void HtmlPageWriter::NameIndex::grow()
 {
-    std::vector<Slot> old(2 * m_slots.size(), Slot{0, 0, 0, -1});
+    std::vector<Slot> old(2 * m_slots.size(), Slot{0, 0, -1, {}});
     old.swap(m_slots);
     const size_t mask = m_slots.size() - 1;
     for (const Slot& slot : old) {
-        if (slot.position < 0)
+        if (slot.length < 0)
             continue;
         size_t i = slot.hash & mask;
-        while (m_slots[i].position >= 0)
+        while (m_slots[i].length >= 0)
             i = (i + 1) & mask;
         m_slots[i] = slot;
     }
 }
 
-int HtmlPageWriter::topicByContext(QByteArrayView context)
+const HtmlPageWriter::NameIndex& HtmlPageWriter::names()
 {
-    if (!m_contexts) {
-        m_contexts.emplace(m_project.Topics.Count());
-        for (int pos = 0; pos < m_project.Topics.Count(); ++pos)
-            m_contexts->insertFirst(m_project.Topics.Get(pos)->ContextString.bytes(), pos);
+    if (m_names)
+        return *m_names;
+    const int count = m_project.Topics.Count();
+    m_names.emplace(5 * qsizetype(count));
+    for (int pos = 0; pos < count; ++pos)
+        m_names->addContext(m_project.Topics.Get(pos)->ContextString.bytes(), pos);
+    for (int pos = 0; pos < count; ++pos) {
+        const QByteArray& text = m_project.Topics.Get(pos)->Text;
+        // Every "[#=" with the next "]" after it names one anchor the text
+        // contains; the "]" is looked up once for a run of "[#=" before it.
+        qsizetype close = -1;
+        for (qsizetype at = findText(text, markup::Anchor, 0); at >= 0;
+             at = findText(text, markup::Anchor, at + 1)) {
+            if (close < at + 3)
+                close = text.indexOf(']', at + 3);
+            if (close < 0)
+                break;
+            m_names->addAnchor(QByteArrayView(text).sliced(at + 3, close - at - 3), pos);
+        }
     }
-    return m_contexts->find(context);
+    return *m_names;
 }
 
-int HtmlPageWriter::topicByAnchor(QByteArrayView name)
+const QByteArray& HtmlPageWriter::pageName(int position)
 {
+    if (m_pageNames.empty())
+        m_pageNames.resize(size_t(m_project.Topics.Count()));
+    QByteArray& name = m_pageNames[size_t(position)];
+    if (name.isEmpty())
+        name = topicPageName(m_project.Topics.Get(position)->Number);
+    return name;
+}
+
+int HtmlPageWriter::topicByContext(QByteArrayView context)
+{
+    return names().find(context).context;
+}
+
+HtmlPageWriter::NameTopics HtmlPageWriter::topicsOf(QByteArrayView name)
+{
+    NameTopics found = names().find(name);
     if (name.contains(']')) {
         // No anchor of the index holds a "]": such a name is looked for in
         // the texts, once.
         const QByteArray key = name.toByteArray();
-        if (const auto it = m_bracketAnchors.constFind(key); it != m_bracketAnchors.cend())
-            return *it;
-        const QByteArray marker = markup::Anchor + key + markup::Close;
-        int found = -1;
-        for (int pos = 0; pos < m_project.Topics.Count() && found < 0; ++pos)
-            if (m_project.Topics.Get(pos)->Text.contains(marker))
-                found = pos;
-        m_bracketAnchors.insert(key, found);
-        return found;
-    }
-    if (!m_anchors) {
-        m_anchors.emplace(4 * m_project.Topics.Count());
-        for (int pos = 0; pos < m_project.Topics.Count(); ++pos) {
-            const QByteArray& text = m_project.Topics.Get(pos)->Text;
-            // Every "[#=" with the next "]" after it names one anchor the
-            // text contains; the "]" is looked up once for a run of "[#="
-            // before it.
-            qsizetype close = -1;
-            for (qsizetype at = findText(text, markup::Anchor, 0); at >= 0;
-                 at = findText(text, markup::Anchor, at + 1)) {
-                if (close < at + 3)
-                    close = text.indexOf(']', at + 3);
-                if (close < 0)
-                    break;
-                m_anchors->insertFirst(QByteArrayView(text).sliced(at + 3, close - at - 3), pos);
-            }
+        if (const auto it = m_bracketAnchors.constFind(key); it != m_bracketAnchors.cend()) {
+            found.anchor = *it;
+            return found;
         }
+        const QByteArray marker = markup::Anchor + key + markup::Close;
+        found.anchor = -1;
+        for (int pos = 0; pos < m_project.Topics.Count() && found.anchor < 0; ++pos)
+            if (m_project.Topics.Get(pos)->Text.contains(marker))
+                found.anchor = pos;
+        m_bracketAnchors.insert(key, found.anchor);
     }
-    return m_anchors->find(name);
+    return found;
 }
 
 QByteArray HtmlPageWriter::ResolveLinkTarget(QByteArrayView target, int position)
@@ -850,14 +879,13 @@ QByteArray HtmlPageWriter::ResolveLinkTarget(QByteArrayView target, int position
     while (cut < target.size() && target[cut] != '>' && target[cut] != '@')
         ++cut;
     const QByteArrayView name = target.first(cut);
-    const int contextAt = topicByContext(name);
-    const int anchorAt = topicByAnchor(name);
+    const NameTopics topics = topicsOf(name);
     // The first topic in list order that matches either way wins; within one
     // topic the context string comes first.
-    if (contextAt >= 0 && (anchorAt < 0 || contextAt <= anchorAt))
-        return topicPageName(m_project.Topics.Get(contextAt)->Number);
-    if (anchorAt >= 0)
-        return topicPageName(m_project.Topics.Get(anchorAt)->Number) + '#' + name.toByteArray();
+    if (topics.context >= 0 && (topics.anchor < 0 || topics.context <= topics.anchor))
+        return pageName(topics.context);
+    if (topics.anchor >= 0)
+        return pageName(topics.anchor) + '#' + name.toByteArray();
     m_log.AddLogLine("Unable to resolve link \"" + target.toByteArray() + "\" in topic #" +
                      QByteArray::number(m_project.Topics.Get(position)->Number));
     return QByteArray();
@@ -920,7 +948,7 @@ QByteArray HtmlPageWriter::resolveMacro(QByteArrayView target)
         const QByteArray value = trimmedText(bytesOf(args[0]));
         if (m.kind == Context) {
             const int pos = topicByContext(value);
-            return pos < 0 ? QByteArray() : topicPageName(m_project.Topics.Get(pos)->Number);
+            return pos < 0 ? QByteArray() : pageName(pos);
         }
         const QByteArray page = "help" + value + ".html";
         return file.isEmpty() ? page : changeFileExt(file, ".chm") + "::/" + page;

@@ -93,6 +93,12 @@ public:
     bool AutoConvertImage(QByteArrayView name);
 
 private:
+    // The topics a name leads to: the first in list order whose context
+    // string it is, and the first whose text defines it as an anchor.
+    struct NameTopics {
+        int context = -1;
+        int anchor = -1;
+    };
     class PageEditor;
     template <typename Handler>
     static QByteArray translateAll(const QByteArray& page, QByteArrayView pattern, Handler handle);
@@ -106,7 +112,8 @@ private:
     qsizetype multimedia(PageEditor& page, qsizetype at, int position);
     QByteArray resolveMacro(QByteArrayView target);
     int topicByContext(QByteArrayView context);
-    int topicByAnchor(QByteArrayView name);
+    // The topics of a link's name, anchors with "]" included.
+    NameTopics topicsOf(QByteArrayView name);
     bool existsInExport(QByteArrayView name);
     bool converterExists();
 
@@ -114,31 +121,35 @@ private:
     HtmlPageSettings m_settings;
     LogSink& m_log;
     std::function<void()> m_settleWrites;
-    // Byte strings to topic positions, the first position of a string kept:
-    // one array of slots and one of key bytes, so that a look-up, made for
-    // every link, touches little memory and makes no key.
-    class KeyIndex
+    // One array of slots and one of key bytes, so that a look-up, made for every
+    // link, touches little memory and makes no key.
+    class NameIndex
     {
     public:
-        explicit KeyIndex(qsizetype expected);
-        void insertFirst(QByteArrayView key, int position);
-        int find(QByteArrayView key) const; // -1 when absent
+        explicit NameIndex(qsizetype expected);
+        // Each keeps the first position it is given for a name.
+        void addContext(QByteArrayView key, int position);
+        void addAnchor(QByteArrayView key, int position);
+        NameTopics find(QByteArrayView key) const;
+
     private:
         struct Slot {
             size_t hash;
             qsizetype offset; // of the key in m_keys
-            qsizetype length;
-            int position; // -1: empty
+            qsizetype length; // -1: empty
+            NameTopics topics;
         };
+        Slot& slotFor(QByteArrayView key);
         void grow();
         std::vector<Slot> m_slots;
         QByteArray m_keys;
         qsizetype m_count = 0;
     };
-    // Lookups made once per writer, on first need, from the topics as they
-    // are then; each keeps the first topic in list order.
-    std::optional<KeyIndex> m_contexts;      // context string -> position
-    std::optional<KeyIndex> m_anchors;       // anchor name -> position
+    // Made once per writer, on first need, from the topics as they are then.
+    const NameIndex& names();
+    std::optional<NameIndex> m_names;
+    std::vector<QByteArray> m_pageNames; // by position, as first asked for
+    const QByteArray& pageName(int position);
     QHash<QByteArray, int> m_bracketAnchors; // the same for names holding "]"
     // Files of the export folder that the export itself does not write, as
     // found; the converter's PNG files are noted when it runs.

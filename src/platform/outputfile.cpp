@@ -102,21 +102,28 @@ bool OutputFile::fail(const QString& message)
     return false;
 }
 
+bool OutputFile::openIfNew()
+{
+    // Made exclusively, a name is never a link's, and nothing stood there to
+    // keep. Tried before anything is looked up: most outputs are new.
+    m_file.setFileName(m_path);
+    if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+        m_inPlace = true;
+        return true;
+    }
+    m_file.setFileName(QString());
+    return false;
+}
+
 bool OutputFile::open()
 {
+    if (m_file.isOpen())
+        return true;
+    if (openIfNew())
+        return true;
     const QString shown = shownPath(QDir::toNativeSeparators(m_path));
-    const FileKind kind = fileKindAt(m_path);
-    if (const QString what = describeNonRegular(kind); !what.isEmpty())
+    if (const QString what = describeNonRegular(fileKindAt(m_path)); !what.isEmpty())
         return fail(QStringLiteral("Cannot write %1: it is %2, not a file").arg(shown, what));
-    // Where nothing stands, the file is made at its own name: nothing is
-    // there to keep, and a name made exclusively is never a link's.
-    if (kind == FileKind::Missing) {
-        m_file.setFileName(m_path);
-        if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-            m_inPlace = true;
-            return true;
-        }
-    }
     // A fresh name beside the output: created, never opened through a link.
     const QString stem = m_path + QStringLiteral(".new");
     for (int attempt = 0; attempt < 16; ++attempt) {

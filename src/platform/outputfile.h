@@ -32,6 +32,9 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
+    // Made at the name itself if nothing stands there; otherwise false, and
+    // open() is still to come.
+    bool openIfNew();
     bool open();
     bool write(QByteArrayView bytes);
     // Closes the new file and puts it in place of the old one.

@@ -11,6 +11,7 @@ class TestHtmlCli : public QObject
 private Q_SLOTS:
     void exitStatus_data();
     void exitStatus();
+    void logInOrder();
 };
 
 void TestHtmlCli::exitStatus_data()
@@ -50,6 +51,54 @@ void TestHtmlCli::exitStatus()
         QVERIFY(QFileInfo::exists(out + QStringLiteral("/guide.hhp")));
         QVERIFY(QFileInfo::exists(out + QStringLiteral("/help10.html")));
     }
+}
+
+// The export's log reaches stderr whole and in order, however many lines it
+// has, then the compiler's output and the closing message; a character above
+// ASCII in the local encoding.
+void TestHtmlCli::logInOrder()
+{
+    QFile guide(QStringLiteral(QUILLORY_EXAMPLES "/guide.qlp"));
+    QVERIFY(guide.open(QIODevice::ReadOnly));
+    QByteArray project = guide.readAll();
+    QByteArray links;
+    QStringList expected;
+    for (int i = 0; i < 3000; ++i) {
+        links += "[link=nosuch" + QByteArray::number(i) + "] ";
+        expected << QStringLiteral("Unable to resolve link \"nosuch%1\" in topic #10").arg(i);
+    }
+    links += "[link=caf\\'e9]";
+    expected << QStringLiteral("Unable to resolve link \"caf\u00e9\" in topic #10");
+    const qsizetype end = project.indexOf("\r\n\\par }\r\n", project.indexOf("[TOPICS]"));
+    QVERIFY(end > 0);
+    project.insert(end, "\r\n\\par " + links);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("many.qlp"));
+    const QString compiler = dir.filePath(QStringLiteral("hhc"));
+    QFile qlp(file), script(compiler);
+    QVERIFY(qlp.open(QIODevice::WriteOnly) && qlp.write(project) == project.size());
+    qlp.close();
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho compiler-says >&2\nexit 1\n");
+    script.close();
+    QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
+
+    QProcess cli;
+    cli.start(QStringLiteral(QUILLORY_CLI), {file, QStringLiteral("--html"),
+                                             dir.filePath(QStringLiteral("out")),
+                                             QStringLiteral("--compiler"), compiler});
+    QVERIFY(cli.waitForFinished(-1));
+    QCOMPARE(cli.exitCode(), 1);
+    const QStringList lines =
+        QString::fromLocal8Bit(cli.readAllStandardError()).split(QLatin1Char('\n'));
+    const qsizetype first = lines.indexOf(expected.first());
+    QVERIFY(first > 0);
+    QCOMPARE(lines.mid(first, expected.size()), expected);
+    const QStringList after = lines.mid(first + expected.size());
+    QVERIFY2(after.indexOf(QStringLiteral("compiler-says")) >= 0, qPrintable(after.join('|')));
+    QVERIFY(after.indexOf(QStringLiteral("compiler-says")) <
+            after.indexOf(QStringLiteral("quillory-build: the HTML Help compiler reported failure")));
 }
 
 QTEST_GUILESS_MAIN(TestHtmlCli)
