@@ -372,8 +372,10 @@ private:
                 m_spans.pop_back();
                 return tag;
             }
-            for (qsizetype v = span.to - 1; v >= span.from; --v) {
-                if (text[v] == '<' && tagAt(v)) {
+            const char* const from = text + span.from;
+            for (const char* p = prevByte(from, text + span.to, '<'); p;
+                 p = prevByte(from, p, '<')) {
+                if (const qsizetype v = p - text; tagAt(v)) {
                     span.to = v;
                     if (span.from == span.to)
                         m_spans.pop_back();

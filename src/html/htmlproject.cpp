@@ -178,19 +178,26 @@ public:
     {
         std::unique_lock lock(m_mutex);
         m_taken = position;
-        if (m_converterWaiting)
-            m_changed.notify_all();
+        if (m_ready <= position && m_converterWaiting)
+            m_changed.notify_all(); // the page it waits to make is the one asked for
         m_callerWaiting = true;
         m_changed.wait(lock, [&] { return m_ready > position; });
         m_callerWaiting = false;
         Item& item = m_items[size_t(position)];
+        m_heldBytes -= item.prepared.page.size();
+        if (m_converterWaiting)
+            m_changed.notify_all(); // one more page of room
         if (!item.converted)
             return std::nullopt;
         return std::move(item.prepared);
     }
 
 private:
-    static constexpr int kAhead = 16;
+    // How far ahead: enough pages for the conversion to go on while the
+    // export's thread is busy elsewhere (the first page's links wait for the
+    // index of names), within a bound on the memory the waiting pages take.
+    static constexpr int kAhead = 256;
+    static constexpr qsizetype kMaxHeldBytes = 16 << 20;
 
     struct Item {
         QByteArray title;
@@ -206,7 +213,10 @@ private:
             {
                 std::unique_lock lock(m_mutex);
                 m_converterWaiting = true;
-                m_changed.wait(lock, [&] { return m_stop || i <= m_taken + kAhead; });
+                m_changed.wait(lock, [&] {
+                    return m_stop || (i <= m_taken + kAhead &&
+                                      (m_heldBytes < kMaxHeldBytes || i <= m_taken + 1));
+                });
                 m_converterWaiting = false;
                 if (m_stop)
                     return;
@@ -224,6 +234,7 @@ private:
             const std::lock_guard lock(m_mutex);
             item.prepared = std::move(prepared);
             item.converted = converted;
+            m_heldBytes += item.prepared.page.size();
             m_ready = i + 1;
             if (m_callerWaiting)
                 m_changed.notify_all();
@@ -235,6 +246,7 @@ private:
     std::condition_variable m_changed;
     int m_taken = 0; // the position the export asked for last
     int m_ready = 0; // positions below this are converted
+    qsizetype m_heldBytes = 0; // of the pages converted and not yet taken
     bool m_converterWaiting = false;
     bool m_callerWaiting = false;
     bool m_stop = false;
@@ -422,6 +434,8 @@ HtmlExportResult ExportHtmlProject(const TProjectData& project, const QString& p
     const QByteArray baseBytes = ansi::encode(base);
     HtmlExportResult result;
     result.hhpPath = folder.filePath(base + QStringLiteral(".hhp"));
+    // Started first: the pages' conversion needs nothing of what follows.
+    ConversionsAhead conversions(project.Topics);
 
     // No export writes onto the project it reads, nor leaves a project file
     // named like its compiled help or log for the compiler to overwrite.
@@ -483,7 +497,6 @@ HtmlExportResult ExportHtmlProject(const TProjectData& project, const QString& p
     settings.converterPath = options.converterPath;
     settings.run = options.run;
     BackgroundWrites writes;
-    ConversionsAhead conversions(project.Topics);
     HeldLog held;
     HtmlPageWriter writer(project, settings, held);
     writer.SetSettleWrites([&writes] { writes.finish(); });

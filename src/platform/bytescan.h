@@ -36,6 +36,34 @@ inline const char* nextByte(const char* p, const char* end, char c)
     return p;
 }
 
+// The last `c` before `end` and at or after `begin`, or nullptr: the same
+// eight at a time, backwards.
+inline const char* prevByte(const char* begin, const char* end, char c)
+{
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    constexpr quint64 low7 = ones * 0x7F;
+    const quint64 pattern = ones * uchar(c);
+    const char* p = end;
+    for (; p - begin >= 8; p -= 8) {
+        quint64 word;
+        std::memcpy(&word, p - 8, 8);
+        const quint64 x = word ^ pattern;
+        // The high bit of each zero byte of x, and of no other: no carry
+        // crosses from one byte into the next, so the last one found is true.
+        const quint64 zero = ~(((x & low7) + low7) | x | low7);
+        if (zero != 0) {
+            if constexpr (std::endian::native == std::endian::little)
+                return p - 1 - (std::countl_zero(zero) >> 3);
+            else
+                return p - 1 - (std::countr_zero(zero) >> 3);
+        }
+    }
+    while (p > begin)
+        if (*--p == c)
+            return p;
+    return nullptr;
+}
+
 // Appends bytes straight into room the array has (or gets, doubling), not
 // through QByteArray's general insert: for texts rebuilt by many small
 // appends.

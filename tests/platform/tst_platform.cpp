@@ -1,5 +1,6 @@
 #include "platform/ansicodec.h"
 #include "platform/appdata.h"
+#include "platform/bytescan.h"
 #include "platform/messagetext.h"
 #include "platform/outputfile.h"
 #include "platform/process.h"
@@ -47,6 +48,7 @@ private Q_SLOTS:
     void ansiEncode_data();
     void ansiEncode();
     void ansiEveryByteRoundTrips();
+    void byteSearchFindsWhatALoopFinds();
     void settingsStoreKeepsStringsAcrossRuns();
     void scriptedPrompterAnswersInOrder();
     void scriptedPrompterFailsOnUnexpectedQuestion();
@@ -140,6 +142,35 @@ void TestPlatform::ansiEveryByteRoundTrips()
     for (int b = 0; b < 256; ++b)
         all.append(char(b));
     QCOMPARE(ansi::encode(ansi::decode(all)), all);
+}
+
+// The word-at-a-time searches against a byte loop, over every stretch of
+// texts whose neighbours of the byte (one bit off, 0x01, 0x80, 0xFF) would
+// fool a search that tests words inexactly.
+void TestPlatform::byteSearchFindsWhatALoopFinds()
+{
+    const QByteArray texts[] = {
+        QByteArray("<a\x01<\x80\xff=<\x3d<<<\x00<b", 17),
+        QByteArray("\x01\x01\x01\x01\x01\x01\x01\x01<\x01\x01\x01\x01\x01\x01\x01", 16),
+        QByteArray("no tag in these twenty bytes\x80\xff"),
+        QByteArray(40, '<'),
+    };
+    for (const QByteArray& text : texts) {
+        const char* const data = text.constData();
+        for (qsizetype from = 0; from <= text.size(); ++from) {
+            for (qsizetype to = from; to <= text.size(); ++to) {
+                const char* first = data + from;
+                while (first < data + to && *first != '<')
+                    ++first;
+                const char* last = nullptr;
+                for (const char* p = data + from; p < data + to; ++p)
+                    if (*p == '<')
+                        last = p;
+                QCOMPARE(nextByte(data + from, data + to, '<'), first);
+                QCOMPARE(prevByte(data + from, data + to, '<'), last);
+            }
+        }
+    }
 }
 
 void TestPlatform::settingsStoreKeepsStringsAcrossRuns()
