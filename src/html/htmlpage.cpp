@@ -523,7 +523,8 @@ HtmlPageWriter::HtmlPageWriter(const TProjectData& project, HtmlPageSettings set
 QByteArray ConvertedPage(QByteArrayView title, QByteArrayView text)
 {
     QByteArray page;
-    page.reserve(PageHead.size() + title.size() + PageBody.size() + text.size() * 5 / 4 +
+    // Converted pages run to about twice their text.
+    page.reserve(PageHead.size() + title.size() + PageBody.size() + text.size() * 2 +
                  PageTail.size());
     page.append(PageHead).append(title).append(PageBody);
     const qsizetype body = page.size();

@@ -145,10 +145,12 @@ private:
 };
 
 // Converts the topics' texts to pages on a thread of its own, in topic order
-// and at most a few topics ahead of the export: the conversion is about a
+// and at most some pages ahead of the export: the conversion is about a
 // third of a page's work and needs nothing but the topic's title and text,
-// which are taken when the export starts. A text outside the editor's layout
-// is left to the export, which logs it and makes it as the editor would.
+// which are taken when the export starts. A page the thread has not begun
+// when the export comes to it is converted by the export itself, so that
+// neither waits for the other. A text outside the editor's layout is left to
+// the export, which logs it and makes it as the editor would.
 class ConversionsAhead
 {
 public:
@@ -172,21 +174,28 @@ public:
     ConversionsAhead(const ConversionsAhead&) = delete;
     ConversionsAhead& operator=(const ConversionsAhead&) = delete;
 
-    // The converted page of the topic at `position`, once it is made; nothing
-    // for a text the export is to convert itself. Positions come in order.
+    // The converted page of the topic at `position`; nothing for a text the
+    // export is to convert itself. Positions come in order.
     std::optional<PreparedPage> take(int position)
     {
+        Item& item = m_items[size_t(position)];
         std::unique_lock lock(m_mutex);
         m_taken = position;
-        if (m_ready <= position && m_converterWaiting)
-            m_changed.notify_all(); // the page it waits to make is the one asked for
-        m_callerWaiting = true;
-        m_changed.wait(lock, [&] { return m_ready > position; });
-        m_callerWaiting = false;
-        Item& item = m_items[size_t(position)];
-        m_heldBytes -= item.prepared.page.size();
-        if (m_converterWaiting)
-            m_changed.notify_all(); // one more page of room
+        if (m_claimed <= position) {
+            // Not begun: made here, and the thread goes on after it.
+            m_claimed = position + 1;
+            if (m_converterWaiting)
+                m_changed.notify_all();
+            lock.unlock();
+            convert(item);
+        } else {
+            m_callerWaiting = true;
+            m_changed.wait(lock, [&] { return item.ready; });
+            m_callerWaiting = false;
+            m_heldBytes -= item.prepared.page.size();
+            if (m_converterWaiting)
+                m_changed.notify_all(); // one more page of room
+        }
         if (!item.converted)
             return std::nullopt;
         return std::move(item.prepared);
@@ -204,38 +213,41 @@ private:
         QByteArray text;
         PreparedPage prepared;
         bool converted = false;
+        bool ready = false; // made by the thread
     };
+
+    static void convert(Item& item)
+    {
+        item.converted = rtf::isEditorLayout(item.text);
+        if (!item.converted)
+            return;
+        try {
+            item.prepared.page = ConvertedPage(item.title, item.text);
+        } catch (const RtfToHtmlError& e) {
+            item.prepared.error = e.what();
+        }
+    }
 
     void run()
     {
         const int count = int(m_items.size());
-        for (int i = 0; i < count; ++i) {
-            {
-                std::unique_lock lock(m_mutex);
-                m_converterWaiting = true;
-                m_changed.wait(lock, [&] {
-                    return m_stop || (i <= m_taken + kAhead &&
-                                      (m_heldBytes < kMaxHeldBytes || i <= m_taken + 1));
-                });
-                m_converterWaiting = false;
-                if (m_stop)
-                    return;
-            }
-            Item& item = m_items[size_t(i)];
-            PreparedPage prepared;
-            const bool converted = rtf::isEditorLayout(item.text);
-            if (converted) {
-                try {
-                    prepared.page = ConvertedPage(item.title, item.text);
-                } catch (const RtfToHtmlError& e) {
-                    prepared.error = e.what();
-                }
-            }
-            const std::lock_guard lock(m_mutex);
-            item.prepared = std::move(prepared);
-            item.converted = converted;
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_converterWaiting = true;
+            m_changed.wait(lock, [&] {
+                return m_stop || m_claimed >= count ||
+                       (m_claimed <= m_taken + kAhead &&
+                        (m_heldBytes < kMaxHeldBytes || m_claimed <= m_taken + 1));
+            });
+            m_converterWaiting = false;
+            if (m_stop || m_claimed >= count)
+                return;
+            Item& item = m_items[size_t(m_claimed++)];
+            lock.unlock();
+            convert(item);
+            lock.lock();
+            item.ready = true;
             m_heldBytes += item.prepared.page.size();
-            m_ready = i + 1;
             if (m_callerWaiting)
                 m_changed.notify_all();
         }
@@ -244,9 +256,9 @@ private:
     std::vector<Item> m_items;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    int m_taken = 0; // the position the export asked for last
-    int m_ready = 0; // positions below this are converted
-    qsizetype m_heldBytes = 0; // of the pages converted and not yet taken
+    int m_taken = 0;   // the position the export asked for last
+    int m_claimed = 0; // positions below this are made or being made
+    qsizetype m_heldBytes = 0; // of the pages made by the thread and not yet taken
     bool m_converterWaiting = false;
     bool m_callerWaiting = false;
     bool m_stop = false;

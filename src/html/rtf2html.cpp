@@ -190,7 +190,7 @@ Word lookupWord(QByteArrayView word)
 class Converter
 {
 public:
-    Converter(QByteArrayView in, QByteArray& out) : m_in(in), m_out(out, in.size() + in.size() / 4)
+    Converter(QByteArrayView in, QByteArray& out) : m_in(in), m_out(out, 2 * in.size())
     {
     }
 
