@@ -244,10 +244,17 @@ public:
         const qsizetype found = findTag(closing, from, at);
         if (found >= 0 && indexOfNoCase(open, closing, 1) < 0) {
             // As in every page the converter writes, the closing tag precedes
-            // the marker: the edits, last first, touch only the hotspot.
-            replace(at, markerEnd - at, {});
-            replace(found, closing.size(), close);
-            replace(tag, openingLength, open);
+            // the marker: the hotspot is written anew in one edit, as the
+            // three edits (marker, closing tag, opening tag) would leave it.
+            take(markerEnd);
+            const QByteArrayView text(m_out);
+            QByteArray& hotspot = m_scratch;
+            appendBytes(hotspot, text.sliced(tag + openingLength, found - tag - openingLength));
+            appendBytes(hotspot, close);
+            appendBytes(hotspot, text.sliced(found + closing.size(), at - found - closing.size()));
+            spliceBytes(m_out, tag, markerEnd - tag, hotspot);
+            m_changed = true;
+            noteEdit(tag, markerEnd - tag, hotspot.size());
             return tag;
         }
         replace(at, markerEnd - at, {});
