@@ -50,10 +50,20 @@ char upperAscii(char c)
     return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
 }
 
+// Whether n bytes are equal with ASCII letters of either case; for the
+// ASCII patterns of markup and tags (a byte above ASCII matches none of them
+// in any case).
+bool equalsNoCase(const char* text, const char* pattern, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i)
+        if (upperAscii(text[i]) != upperAscii(pattern[i]))
+            return false;
+    return true;
+}
+
 bool startsWithNoCase(QByteArrayView text, qsizetype at, QByteArrayView tag)
 {
-    return at + tag.size() <= text.size() &&
-           qstrnicmp(text.data() + at, tag.data(), tag.size()) == 0;
+    return at + tag.size() <= text.size() && equalsNoCase(text.data() + at, tag.data(), tag.size());
 }
 
 // First place at or after `from` where `tag` begins, letter case ignored.
@@ -167,7 +177,12 @@ void replaceRegionMarkers(QByteArray& text, qsizetype from)
 class HtmlPageWriter::PageEditor
 {
 public:
-    explicit PageEditor(const QByteArray& page) : m_src(page) {}
+    // `room` becomes the new page's buffer: what it holds is dropped, its
+    // capacity kept.
+    PageEditor(const QByteArray& page, QByteArray room) : m_src(page), m_out(std::move(room))
+    {
+        m_out.truncate(0);
+    }
 
     qsizetype size() const { return m_out.size() + m_src.size() - m_pos; }
     char operator[](qsizetype v) const
@@ -264,14 +279,15 @@ public:
         return tag;
     }
 
-    // The page; the very page the pass began with when nothing changed.
+    bool changed() const { return m_changed; }
+    // The new page, once something changed.
     QByteArray result()
     {
-        if (!m_changed)
-            return m_src;
         appendBytes(m_out, m_src.constData() + m_pos, m_src.size() - m_pos);
         return std::move(m_out);
     }
+    // The buffer given, when nothing changed.
+    QByteArray room() { return std::move(m_out); }
 
 private:
     struct Found {
@@ -287,7 +303,7 @@ private:
             return false;
         if (v + pattern.size() <= m_out.size()) {
             const char* text = m_out.constData() + v;
-            return ignoreCase ? qstrnicmp(text, pattern.data(), pattern.size()) == 0
+            return ignoreCase ? equalsNoCase(text, pattern.data(), pattern.size())
                               : std::memcmp(text, pattern.data(), size_t(pattern.size())) == 0;
         }
         for (qsizetype i = 0; i < pattern.size(); ++i) {
@@ -303,8 +319,15 @@ private:
     {
         if (v <= m_out.size())
             return;
-        if (m_out.isEmpty())
-            m_out.reserve(m_src.size() + m_src.size() / 8 + 64);
+        if (m_out.isEmpty()) {
+            // A buffer too small is replaced rather than grown: growing would
+            // copy what it held before.
+            const qsizetype room = m_src.size() + m_src.size() / 8 + 64;
+            if (m_out.capacity() < room) {
+                m_out = QByteArray();
+                m_out.reserve(room);
+            }
+        }
         const qsizetype n = std::min(v - m_out.size(), m_src.size() - m_pos);
         appendBytes(m_out, m_src.constData() + m_pos, n);
         m_pos += n;
@@ -442,9 +465,10 @@ private:
 // Handles each marker of one kind, searching on from the earliest place the
 // last replacement changed, less the pattern's length: the same result as
 // searching again from the start, without going over the page each time.
+// The page that a pass leaves behind becomes the next one's buffer, so that
+// a page's passes (and the pages after it) reuse a few warm buffers.
 template <typename Handler>
-QByteArray HtmlPageWriter::translateAll(const QByteArray& page, QByteArrayView pattern,
-                                        Handler handle)
+QByteArray HtmlPageWriter::translateAll(QByteArray page, QByteArrayView pattern, Handler handle)
 {
     if (findText(page, pattern, 0) < 0)
         return page;
@@ -452,11 +476,17 @@ QByteArray HtmlPageWriter::translateAll(const QByteArray& page, QByteArrayView p
     // holding "[link=" and "<U>"); every honest marker is a piece of the page
     // as it came, so a count far past its size means a loop, which ends here.
     qsizetype budget = 2 * page.size() + 16;
-    PageEditor editor(page);
+    PageEditor editor(page, std::move(m_room));
     qsizetype from = 0;
     for (qsizetype at; budget-- > 0 && (at = editor.find(pattern, from)) >= 0;)
         from = std::max<qsizetype>(0, handle(editor, at) - pattern.size());
-    return editor.result();
+    if (!editor.changed()) {
+        m_room = editor.room();
+        return page;
+    }
+    QByteArray result = editor.result();
+    m_room = std::move(page);
+    return result;
 }
 
 QByteArray trimmedText(QByteArrayView s)
@@ -564,12 +594,11 @@ QString HtmlPageWriter::BuildTopicPage(int position, QByteArray* page)
     return QString();
 }
 
-QString HtmlPageWriter::BuildTopicPage(int position, QByteArray* page,
-                                       const PreparedPage& prepared)
+QString HtmlPageWriter::BuildTopicPage(int position, QByteArray* page, PreparedPage prepared)
 {
     if (prepared.error)
         return conversionError(position, prepared.error->c_str());
-    *page = translate(prepared.page, position);
+    *page = translate(std::move(prepared.page), position);
     return QString();
 }
 
@@ -591,17 +620,17 @@ QString HtmlPageWriter::WriteTopicPage(int position, const QString& path)
 
 QByteArray HtmlPageWriter::translate(QByteArray page, int position)
 {
-    page = translateAll(page, markup::TopicLink,
+    page = translateAll(std::move(page), markup::TopicLink,
                         [&](PageEditor& p, qsizetype at) { return topicLink(p, at); });
-    page = translateAll(page, markup::GeneralLink,
+    page = translateAll(std::move(page), markup::GeneralLink,
                         [&](PageEditor& p, qsizetype at) { return generalLink(p, at, position); });
-    page = translateAll(page, markup::Anchor,
+    page = translateAll(std::move(page), markup::Anchor,
                         [&](PageEditor& p, qsizetype at) { return anchor(p, at); });
-    page = translateAll(page, markup::Image,
+    page = translateAll(std::move(page), markup::Image,
                         [&](PageEditor& p, qsizetype at) { return image(p, at, position); });
-    page = translateAll(page, markup::Button,
+    page = translateAll(std::move(page), markup::Button,
                         [&](PageEditor& p, qsizetype at) { return button(p, at, position); });
-    page = translateAll(page, markup::Media,
+    page = translateAll(std::move(page), markup::Media,
                         [&](PageEditor& p, qsizetype at) { return multimedia(p, at, position); });
     return page;
 }
@@ -615,8 +644,11 @@ qsizetype HtmlPageWriter::topicLink(PageEditor& page, qsizetype at)
     const qsizetype digits = i;
     while (i < size && isDigit(page[i]))
         ++i;
-    QByteArray url = "help";
-    url.append(page.view(digits, i - digits)).append(".html");
+    QByteArray& url = m_url;
+    url.truncate(0);
+    appendBytes(url, "help", 4);
+    appendBytes(url, page.view(digits, i - digits));
+    appendBytes(url, ".html", 5);
     const qsizetype close = page.indexOf(']', i);
     return page.makeHotspotLink(at, close < 0 ? size : close + 1, url);
 }
@@ -629,8 +661,13 @@ qsizetype HtmlPageWriter::generalLink(PageEditor& page, qsizetype at, int positi
         ++i;
     const qsizetype close = page.indexOf(']', i);
     const qsizetype end = close < 0 ? size : close;
-    const QByteArray target = markupText(page.view(i, end - i).toByteArray());
-    return page.makeHotspotLink(at, close < 0 ? end : end + 1, ResolveLinkTarget(target, position));
+    // The target as the page has it, unless it holds an entity.
+    const QByteArrayView raw = page.view(i, end - i);
+    QByteArray unescaped;
+    if (raw.contains('&'))
+        unescaped = markupText(raw.toByteArray());
+    const QByteArray url = ResolveLinkTarget(unescaped.isNull() ? raw : unescaped, position);
+    return page.makeHotspotLink(at, close < 0 ? end : end + 1, url);
 }
 
 qsizetype HtmlPageWriter::anchor(PageEditor& page, qsizetype at)

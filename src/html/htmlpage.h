@@ -78,7 +78,7 @@ public:
     QString BuildTopicPage(int position, QByteArray* page);
     // The same from the topic's converted page, made ahead by ConvertedPage
     // from the topic's title and its text in the editor's layout.
-    QString BuildTopicPage(int position, QByteArray* page, const PreparedPage& prepared);
+    QString BuildTopicPage(int position, QByteArray* page, PreparedPage prepared);
     // Builds the page and writes it to `path`; returns an empty string or the
     // message that names the topic or the file.
     QString WriteTopicPage(int position, const QString& path);
@@ -101,7 +101,7 @@ private:
     };
     class PageEditor;
     template <typename Handler>
-    static QByteArray translateAll(const QByteArray& page, QByteArrayView pattern, Handler handle);
+    QByteArray translateAll(QByteArray page, QByteArrayView pattern, Handler handle);
     QByteArray translate(QByteArray page, int position);
     QString conversionError(int position, const char* reason) const;
     qsizetype topicLink(PageEditor& page, qsizetype at);
@@ -149,6 +149,8 @@ private:
     const NameIndex& names();
     std::optional<NameIndex> m_names;
     std::vector<QByteArray> m_pageNames; // by position, as first asked for
+    QByteArray m_url;                    // room for a topic link's URL
+    QByteArray m_room;                   // a buffer for the next pass's page
     const QByteArray& pageName(int position);
     QHash<QByteArray, int> m_bracketAnchors; // the same for names holding "]"
     // Files of the export folder that the export itself does not write, as

@@ -526,9 +526,10 @@ HtmlExportResult ExportHtmlProject(const TProjectData& project, const QString& p
         const TTopic& topic = *project.Topics.Get(pos);
         const QByteArray page = topicPageName(topic.Number);
         QByteArray bytes;
-        const std::optional<PreparedPage> prepared = conversions.take(pos);
-        const QString buildError = prepared ? writer.BuildTopicPage(pos, &bytes, *prepared)
-                                            : writer.BuildTopicPage(pos, &bytes);
+        std::optional<PreparedPage> prepared = conversions.take(pos);
+        const QString buildError = prepared
+                                       ? writer.BuildTopicPage(pos, &bytes, std::move(*prepared))
+                                       : writer.BuildTopicPage(pos, &bytes);
         held.endPage();
         if (!buildError.isEmpty()) {
             if (passLog(writes.finish()))
