@@ -7,6 +7,14 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
+save_project() {
+  "$qb" "$work/big.qlp" --save "$work/saved.qlp"
+}
+
+fresh_big() {
+  fresh_html "$work/big.qlp"
+}
+
 copy_export() {
   mkdir -p "$work/fresh"
   cp -r "$work/html" "$(mktemp -d -p "$work/fresh")/html"
@@ -16,6 +24,7 @@ save_ms=$(median_ms "$qb" "$work/big.qlp" --save "$work/saved.qlp")
 html_ms=$(median_ms "$qb" "$work/big.qlp" --html "$work/html")
 fresh_ms=$(median_ms fresh_html "$work/big.qlp")
 copy_ms=$(median_ms copy_export)
+paired=$(paired_ratio fresh_big save_project)
 pages=$(find "$work/html" -name 'help*.html' | wc -l)
 html_bytes=$(du -sb "$work/html" | cut -f1)
 
@@ -27,3 +36,4 @@ echo "cp -r of the export:    $copy_ms ms (median of $runs, into an empty folder
 ratio "$html_ms" "$save_ms" "ratio"
 ratio "$fresh_ms" "$save_ms" "ratio, empty folder (target <= 3)"
 ratio "$copy_ms" "$save_ms" "ratio of the copy alone"
+echo "ratio, empty folder, the two in turn (target <= 3): $paired (median of $runs pairs)"

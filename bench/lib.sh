@@ -47,6 +47,31 @@ median_ms() {
   printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]/1000}'
 }
 
+# Median of the ratio A/B over runs in which the commands A and B (each a
+# function or command name without arguments) run in turn, after a warm-up
+# of each: a machine whose speed drifts during the script then tilts no
+# ratio, as medians taken one command after the other can.
+paired_ratio() {
+  "$1" >/dev/null 2>&1
+  "$2" >/dev/null 2>&1
+  local ratios=()
+  for _ in $(seq "$runs"); do
+    local t0 t1 t2 t3
+    rm -rf "$work/fresh"
+    sync
+    t0=$(date +%s%N)
+    "$1" >/dev/null 2>&1
+    t1=$(date +%s%N)
+    rm -rf "$work/fresh"
+    sync
+    t2=$(date +%s%N)
+    "$2" >/dev/null 2>&1
+    t3=$(date +%s%N)
+    ratios+=("$(awk -v a=$((t1 - t0)) -v b=$((t3 - t2)) 'BEGIN {printf "%.4f", a/b}')")
+  done
+  printf '%s\n' "${ratios[@]}" | sort -g | awk '{a[NR]=$1} END {printf "%.2f", a[int((NR+1)/2)]}'
+}
+
 # Prints "ratio: A/B" with a label.
 ratio() {
   awk -v a="$1" -v b="$2" -v label="$3" 'BEGIN {printf "%s: %.2f\n", label, a/b}'

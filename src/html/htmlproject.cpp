@@ -67,6 +67,13 @@ public:
             m_changed.notify_all();
     }
 
+    // Whether add() would wait now.
+    bool full()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_queue.size() >= kMaxPages || m_queuedBytes >= kMaxBytes;
+    }
+
     // How far the writing is, without waiting.
     Progress progress()
     {
@@ -189,6 +196,9 @@ public:
             lock.unlock();
             convert(item);
         } else {
+            // While the thread makes it, the next page not begun is made here.
+            while (!item.ready && claimNext(lock))
+                ;
             m_callerWaiting = true;
             m_changed.wait(lock, [&] { return item.ready; });
             m_callerWaiting = false;
@@ -201,7 +211,38 @@ public:
         return std::move(item.prepared);
     }
 
+    // Makes the next page not begun, if it is within the bounds the thread
+    // keeps to; for the export's thread when it would otherwise wait.
+    bool helpAhead()
+    {
+        std::unique_lock lock(m_mutex);
+        return claimNext(lock);
+    }
+
 private:
+    bool mayClaim() const
+    {
+        return m_claimed < int(m_items.size()) && m_claimed <= m_taken + kAhead &&
+               (m_heldBytes < kMaxHeldBytes || m_claimed <= m_taken + 1);
+    }
+
+    // Claims the next page and makes it on this thread, the lock released
+    // meanwhile; false when there is none to make now.
+    bool claimNext(std::unique_lock<std::mutex>& lock)
+    {
+        if (!mayClaim())
+            return false;
+        Item& item = m_items[size_t(m_claimed++)];
+        lock.unlock();
+        convert(item);
+        lock.lock();
+        item.ready = true;
+        m_heldBytes += item.prepared.page.size();
+        if (m_callerWaiting)
+            m_changed.notify_all();
+        return true;
+    }
+
     // How far ahead: enough pages for the conversion to go on while the
     // export's thread is busy elsewhere (the first page's links wait for the
     // index of names), within a bound on the memory the waiting pages take.
@@ -234,22 +275,11 @@ private:
         std::unique_lock lock(m_mutex);
         for (;;) {
             m_converterWaiting = true;
-            m_changed.wait(lock, [&] {
-                return m_stop || m_claimed >= count ||
-                       (m_claimed <= m_taken + kAhead &&
-                        (m_heldBytes < kMaxHeldBytes || m_claimed <= m_taken + 1));
-            });
+            m_changed.wait(lock, [&] { return m_stop || m_claimed >= count || mayClaim(); });
             m_converterWaiting = false;
             if (m_stop || m_claimed >= count)
                 return;
-            Item& item = m_items[size_t(m_claimed++)];
-            lock.unlock();
-            convert(item);
-            lock.lock();
-            item.ready = true;
-            m_heldBytes += item.prepared.page.size();
-            if (m_callerWaiting)
-                m_changed.notify_all();
+            claimNext(lock);
         }
     }
 
@@ -538,6 +568,9 @@ HtmlExportResult ExportHtmlProject(const TProjectData& project, const QString& p
         }
         if (!passLog(writes.progress()))
             return result;
+        // Rather than wait for the writing, the export converts pages ahead.
+        while (writes.full() && conversions.helpAhead())
+            ;
         writes.add(folder.filePath(QString::fromLatin1(page)), std::move(bytes));
         // Names relative to the .hhp, which lies beside the pages.
         addLine(hhp, page);
