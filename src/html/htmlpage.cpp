@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -790,58 +791,77 @@ qsizetype HtmlPageWriter::multimedia(PageEditor& page, qsizetype at, int positio
 HtmlPageWriter::NameIndex::NameIndex(qsizetype expected)
 {
     size_t capacity = 16;
-    while (capacity < size_t(2 * expected))
+    while (3 * capacity < size_t(4 * expected))
         capacity *= 2;
-    m_slots.assign(capacity, Slot{0, 0, -1, {}});
+    m_slots.assign(capacity, Slot{});
 }
 
-HtmlPageWriter::NameIndex::Slot& HtmlPageWriter::NameIndex::slotFor(QByteArrayView key)
+QByteArrayView HtmlPageWriter::NameIndex::keyOf(const Slot& slot) const
 {
-    if (2 * (m_count + 1) > qsizetype(m_slots.size()))
+    if (slot.length <= qsizetype(sizeof slot.key))
+        return QByteArrayView(slot.key, slot.length);
+    qsizetype offset;
+    std::memcpy(&offset, slot.key, sizeof offset);
+    return QByteArrayView(m_keys).sliced(offset, slot.length);
+}
+
+HtmlPageWriter::NameIndex::Slot* HtmlPageWriter::NameIndex::slotFor(QByteArrayView key)
+{
+    if (key.size() > std::numeric_limits<qint32>::max())
+        return nullptr; // no link names that much
+    if (4 * (m_count + 1) > 3 * qsizetype(m_slots.size()))
         grow();
-    const size_t hash = qHash(key, 0);
+    const auto hash = quint32(qHash(key, 0));
     const size_t mask = m_slots.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         Slot& slot = m_slots[i];
         if (slot.length < 0) {
-            slot = Slot{hash, m_keys.size(), key.size(), {}};
-            m_keys.append(key);
+            slot.hash = hash;
+            slot.length = qint32(key.size());
+            if (key.size() <= qsizetype(sizeof slot.key)) {
+                if (!key.isEmpty()) // an empty view may have no data at all
+                    std::memcpy(slot.key, key.data(), size_t(key.size()));
+            } else {
+                const qsizetype offset = m_keys.size();
+                std::memcpy(slot.key, &offset, sizeof offset);
+                m_keys.append(key);
+            }
             ++m_count;
-            return slot;
+            return &slot;
         }
-        if (slot.hash == hash && QByteArrayView(m_keys).sliced(slot.offset, slot.length) == key)
-            return slot;
+        if (slot.hash == hash && keyOf(slot) == key)
+            return &slot;
     }
 }
 
 void HtmlPageWriter::NameIndex::addContext(QByteArrayView key, int position)
 {
-    if (NameTopics& topics = slotFor(key).topics; topics.context < 0)
-        topics.context = position;
+    if (Slot* slot = slotFor(key); slot && slot->topics.context < 0)
+        slot->topics.context = position;
 }
 
 void HtmlPageWriter::NameIndex::addAnchor(QByteArrayView key, int position)
 {
-    if (NameTopics& topics = slotFor(key).topics; topics.anchor < 0)
-        topics.anchor = position;
+    if (Slot* slot = slotFor(key); slot && slot->topics.anchor < 0)
+        slot->topics.anchor = position;
 }
 
 HtmlPageWriter::NameTopics HtmlPageWriter::NameIndex::find(QByteArrayView key) const
 {
-    const size_t hash = qHash(key, 0);
+    const auto hash = quint32(qHash(key, 0));
     const size_t mask = m_slots.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot& slot = m_slots[i];
         if (slot.length < 0)
             return {};
-        if (slot.hash == hash && QByteArrayView(m_keys).sliced(slot.offset, slot.length) == key)
+        if (slot.hash == hash && keyOf(slot) == key)
             return slot.topics;
     }
 }
 
 void HtmlPageWriter::NameIndex::grow()
 {
-    std::vector<Slot> old(2 * m_slots.size(), Slot{0, 0, -1, {}});
+    std::vector<Slot> old(2 * m_slots.size(), Slot{});
     old.swap(m_slots);
     const size_t mask = m_slots.size() - 1;
     for (const Slot& slot : old) {

@@ -133,13 +133,17 @@ private:
         NameTopics find(QByteArrayView key) const;
 
     private:
+        // 32 bytes: two to a cache line. A key of up to 16 bytes (most
+        // context strings and anchor names) lies in the slot itself, a
+        // longer one in m_keys, its offset in the slot.
         struct Slot {
-            size_t hash;
-            qsizetype offset; // of the key in m_keys
-            qsizetype length; // -1: empty
+            quint32 hash = 0;
+            qint32 length = -1; // -1: empty
             NameTopics topics;
+            char key[16] = {};
         };
-        Slot& slotFor(QByteArrayView key);
+        QByteArrayView keyOf(const Slot& slot) const;
+        Slot* slotFor(QByteArrayView key); // null for a name too long to index
         void grow();
         std::vector<Slot> m_slots;
         QByteArray m_keys;

@@ -94,6 +94,9 @@ void TestHtmlPage::initTestCase()
     m_project.Topics.Add(topic(-5, "neg", doc("x")));
     m_current = m_project.Topics.Add(topic(30, "here", QByteArray()));
     m_project.Topics.Add(topic(40, "c]d", doc("[#=x]y]")));
+    // Names of 16 bytes and longer, one the other's start.
+    m_project.Topics.Add(topic(50, "context_longer_than_16",
+                               doc("[#=anchor16_abcdefg] [#=anchor16_abcdefgh]")));
     m_export = m_dir.filePath(QStringLiteral("out"));
     for (const char* name : {"pic.png", "both.gif", "both.png", "img/sub.png", "have.avi"})
         touch(m_export + QLatin1Char('/') + QLatin1String(name));
@@ -218,6 +221,12 @@ void TestHtmlPage::resolveLinkTarget_data()
         << QByteArray("a[#=b") << QByteArray("help10.html#a[#=b");
     QTest::newRow("anchor holding ]") << QByteArray("x]y") << QByteArray("help40.html#x]y");
     QTest::newRow("context string holding ]") << QByteArray("c]d") << QByteArray("help40.html");
+    QTest::newRow("long context string")
+        << QByteArray("context_longer_than_16") << QByteArray("help50.html");
+    QTest::newRow("anchor of 16 bytes")
+        << QByteArray("anchor16_abcdefg") << QByteArray("help50.html#anchor16_abcdefg");
+    QTest::newRow("anchor of 17 bytes, the other and one more")
+        << QByteArray("anchor16_abcdefgh") << QByteArray("help50.html#anchor16_abcdefgh");
     QTest::newRow("@ file part ignored")
         << QByteArray("intro@other.hlp") << QByteArray("help10.html");
     QTest::newRow("JC with file") << QByteArray("!JC(other.hlp, 12)")
