@@ -117,6 +117,24 @@ qsizetype findText(QByteArrayView text, QByteArrayView pattern, qsizetype from)
     return -1;
 }
 
+// The same as findText, searching for the pattern's byte at `key`: for a
+// byte rarer in the text than the first (the "#" of "[#=" in a topic's RTF,
+// where every marker starts with "[").
+qsizetype findTextBy(QByteArrayView text, QByteArrayView pattern, qsizetype key, qsizetype from)
+{
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    for (const char* p = begin + from + key; end - (p - key) >= pattern.size();) {
+        p = static_cast<const char*>(std::memchr(p, pattern[key], size_t(end - p)));
+        if (!p || end - (p - key) < pattern.size())
+            return -1;
+        if (std::memcmp(p - key, pattern.data(), size_t(pattern.size())) == 0)
+            return p - key - begin;
+        ++p;
+    }
+    return -1;
+}
+
 // Replaces `n` bytes at `v` by the text, which must not lie in `to`.
 void spliceBytes(QByteArray& to, qsizetype v, qsizetype n, QByteArrayView text)
 {
@@ -887,8 +905,8 @@ const HtmlPageWriter::NameIndex& HtmlPageWriter::names()
         // Every "[#=" with the next "]" after it names one anchor the text
         // contains; the "]" is looked up once for a run of "[#=" before it.
         qsizetype close = -1;
-        for (qsizetype at = findText(text, markup::Anchor, 0); at >= 0;
-             at = findText(text, markup::Anchor, at + 1)) {
+        for (qsizetype at = findTextBy(text, markup::Anchor, 1, 0); at >= 0;
+             at = findTextBy(text, markup::Anchor, 1, at + 1)) {
             if (close < at + 3)
                 close = text.indexOf(']', at + 3);
             if (close < 0)
