@@ -685,8 +685,8 @@ qsizetype HtmlPageWriter::generalLink(PageEditor& page, qsizetype at, int positi
     QByteArray unescaped;
     if (raw.contains('&'))
         unescaped = markupText(raw.toByteArray());
-    const QByteArray url = ResolveLinkTarget(unescaped.isNull() ? raw : unescaped, position);
-    return page.makeHotspotLink(at, close < 0 ? end : end + 1, url);
+    resolveInto(unescaped.isNull() ? raw : unescaped, position, m_url);
+    return page.makeHotspotLink(at, close < 0 ? end : end + 1, m_url);
 }
 
 qsizetype HtmlPageWriter::anchor(PageEditor& page, qsizetype at)
@@ -917,14 +917,20 @@ const HtmlPageWriter::NameIndex& HtmlPageWriter::names()
     return *m_names;
 }
 
-const QByteArray& HtmlPageWriter::pageName(int position)
+QByteArrayView HtmlPageWriter::pageName(int position)
 {
-    if (m_pageNames.empty())
-        m_pageNames.resize(size_t(m_project.Topics.Count()));
-    QByteArray& name = m_pageNames[size_t(position)];
-    if (name.isEmpty())
-        name = topicPageName(m_project.Topics.Get(position)->Number);
-    return name;
+    // All names in one array, made on first need: a link's look-up reads a
+    // few bytes there and touches nothing else.
+    if (m_pageNameEnds.empty()) {
+        const int count = m_project.Topics.Count();
+        m_pageNameEnds.reserve(size_t(count));
+        for (int pos = 0; pos < count; ++pos) {
+            m_pageNames.append(topicPageName(m_project.Topics.Get(pos)->Number));
+            m_pageNameEnds.push_back(m_pageNames.size());
+        }
+    }
+    const qsizetype begin = position == 0 ? 0 : m_pageNameEnds[size_t(position - 1)];
+    return QByteArrayView(m_pageNames).sliced(begin, m_pageNameEnds[size_t(position)] - begin);
 }
 
 int HtmlPageWriter::topicByContext(QByteArrayView context)
@@ -955,10 +961,20 @@ HtmlPageWriter::NameTopics HtmlPageWriter::topicsOf(QByteArrayView name)
 
 QByteArray HtmlPageWriter::ResolveLinkTarget(QByteArrayView target, int position)
 {
+    QByteArray url;
+    resolveInto(target, position, url);
+    return url;
+}
+
+void HtmlPageWriter::resolveInto(QByteArrayView target, int position, QByteArray& url)
+{
+    url.truncate(0);
     if (target.isEmpty())
-        return QByteArray();
-    if (target.front() == '!')
-        return resolveMacro(target);
+        return;
+    if (target.front() == '!') {
+        url = resolveMacro(target);
+        return;
+    }
 
     qsizetype cut = 1;
     while (cut < target.size() && target[cut] != '>' && target[cut] != '@')
@@ -967,13 +983,16 @@ QByteArray HtmlPageWriter::ResolveLinkTarget(QByteArrayView target, int position
     const NameTopics topics = topicsOf(name);
     // The first topic in list order that matches either way wins; within one
     // topic the context string comes first.
-    if (topics.context >= 0 && (topics.anchor < 0 || topics.context <= topics.anchor))
-        return pageName(topics.context);
-    if (topics.anchor >= 0)
-        return pageName(topics.anchor) + '#' + name.toByteArray();
-    m_log.AddLogLine("Unable to resolve link \"" + target.toByteArray() + "\" in topic #" +
-                     QByteArray::number(m_project.Topics.Get(position)->Number));
-    return QByteArray();
+    if (topics.context >= 0 && (topics.anchor < 0 || topics.context <= topics.anchor)) {
+        appendBytes(url, pageName(topics.context));
+    } else if (topics.anchor >= 0) {
+        appendBytes(url, pageName(topics.anchor));
+        appendBytes(url, "#", 1);
+        appendBytes(url, name);
+    } else {
+        m_log.AddLogLine("Unable to resolve link \"" + target.toByteArray() + "\" in topic #" +
+                         QByteArray::number(m_project.Topics.Get(position)->Number));
+    }
 }
 
 QByteArray HtmlPageWriter::resolveMacro(QByteArrayView target)
@@ -1033,7 +1052,7 @@ QByteArray HtmlPageWriter::resolveMacro(QByteArrayView target)
         const QByteArray value = trimmedText(bytesOf(args[0]));
         if (m.kind == Context) {
             const int pos = topicByContext(value);
-            return pos < 0 ? QByteArray() : pageName(pos);
+            return pos < 0 ? QByteArray() : pageName(pos).toByteArray();
         }
         const QByteArray page = "help" + value + ".html";
         return file.isEmpty() ? page : changeFileExt(file, ".chm") + "::/" + page;

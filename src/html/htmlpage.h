@@ -152,10 +152,13 @@ private:
     // Made once per writer, on first need, from the topics as they are then.
     const NameIndex& names();
     std::optional<NameIndex> m_names;
-    std::vector<QByteArray> m_pageNames; // by position, as first asked for
-    QByteArray m_url;                    // room for a topic link's URL
-    QByteArray m_room;                   // a buffer for the next pass's page
-    const QByteArray& pageName(int position);
+    QByteArray m_pageNames;                // every topic's page name, in list order
+    std::vector<qsizetype> m_pageNameEnds; // where each ends in m_pageNames
+    QByteArray m_url;                      // room for a link's URL
+    QByteArray m_room;                     // a buffer for the next pass's page
+    QByteArrayView pageName(int position);
+    // ResolveLinkTarget into `url`, which must not hold the target.
+    void resolveInto(QByteArrayView target, int position, QByteArray& url);
     QHash<QByteArray, int> m_bracketAnchors; // the same for names holding "]"
     // Files of the export folder that the export itself does not write, as
     // found; the converter's PNG files are noted when it runs.
