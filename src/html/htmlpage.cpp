@@ -617,7 +617,13 @@ QString HtmlPageWriter::BuildTopicPage(int position, QByteArray* page, PreparedP
 {
     if (prepared.error)
         return conversionError(position, prepared.error->c_str());
-    *page = translate(std::move(prepared.page), position);
+    if (!prepared.linked) {
+        *page = translate(std::move(prepared.page), position);
+        return QString();
+    }
+    for (const QByteArray& line : std::as_const(prepared.log))
+        m_log.AddLogLine(line);
+    *page = translateObjects(std::move(prepared.page), position);
     return QString();
 }
 
@@ -639,19 +645,32 @@ QString HtmlPageWriter::WriteTopicPage(int position, const QString& path)
 
 QByteArray HtmlPageWriter::translate(QByteArray page, int position)
 {
+    return translateObjects(translateLinks(std::move(page), position), position);
+}
+
+QByteArray HtmlPageWriter::translateLinks(QByteArray page, int position)
+{
     page = translateAll(std::move(page), markup::TopicLink,
                         [&](PageEditor& p, qsizetype at) { return topicLink(p, at); });
     page = translateAll(std::move(page), markup::GeneralLink,
                         [&](PageEditor& p, qsizetype at) { return generalLink(p, at, position); });
-    page = translateAll(std::move(page), markup::Anchor,
+    return translateAll(std::move(page), markup::Anchor,
                         [&](PageEditor& p, qsizetype at) { return anchor(p, at); });
+}
+
+QByteArray HtmlPageWriter::translateObjects(QByteArray page, int position)
+{
     page = translateAll(std::move(page), markup::Image,
                         [&](PageEditor& p, qsizetype at) { return image(p, at, position); });
     page = translateAll(std::move(page), markup::Button,
                         [&](PageEditor& p, qsizetype at) { return button(p, at, position); });
-    page = translateAll(std::move(page), markup::Media,
+    return translateAll(std::move(page), markup::Media,
                         [&](PageEditor& p, qsizetype at) { return multimedia(p, at, position); });
-    return page;
+}
+
+QByteArray HtmlPageWriter::TranslateLinks(QByteArray page, int position)
+{
+    return translateLinks(std::move(page), position);
 }
 
 qsizetype HtmlPageWriter::topicLink(PageEditor& page, qsizetype at)
@@ -806,15 +825,50 @@ qsizetype HtmlPageWriter::multimedia(PageEditor& page, qsizetype at, int positio
     return at;
 }
 
-HtmlPageWriter::NameIndex::NameIndex(qsizetype expected)
+LinkIndex::LinkIndex(const TProjectData& project)
 {
+    const int count = project.Topics.Count();
     size_t capacity = 16;
-    while (3 * capacity < size_t(4 * expected))
+    while (3 * capacity < size_t(4 * 5 * qsizetype(count)))
         capacity *= 2;
     m_slots.assign(capacity, Slot{});
+    for (int pos = 0; pos < count; ++pos)
+        if (Slot* slot = slotFor(project.Topics.Get(pos)->ContextString.bytes());
+            slot && slot->topics.context < 0)
+            slot->topics.context = pos;
+    for (int pos = 0; pos < count; ++pos) {
+        const QByteArray& text = project.Topics.Get(pos)->Text;
+        // Every "[#=" with the next "]" after it names one anchor the text
+        // contains; the "]" is looked up once for a run of "[#=" before it.
+        qsizetype close = -1;
+        for (qsizetype at = findTextBy(text, markup::Anchor, 1, 0); at >= 0;
+             at = findTextBy(text, markup::Anchor, 1, at + 1)) {
+            if (close < at + 3)
+                close = text.indexOf(']', at + 3);
+            if (close < 0)
+                break;
+            if (Slot* slot = slotFor(QByteArrayView(text).sliced(at + 3, close - at - 3));
+                slot && slot->topics.anchor < 0)
+                slot->topics.anchor = pos;
+        }
+    }
+    m_pageNameEnds.reserve(size_t(count));
+    m_numbers.reserve(size_t(count));
+    for (int pos = 0; pos < count; ++pos) {
+        const qint32 number = project.Topics.Get(pos)->Number;
+        m_pageNames.append(topicPageName(number));
+        m_pageNameEnds.push_back(m_pageNames.size());
+        m_numbers.push_back(number);
+    }
 }
 
-QByteArrayView HtmlPageWriter::NameIndex::keyOf(const Slot& slot) const
+QByteArrayView LinkIndex::pageName(int position) const
+{
+    const qsizetype begin = position == 0 ? 0 : m_pageNameEnds[size_t(position - 1)];
+    return QByteArrayView(m_pageNames).sliced(begin, m_pageNameEnds[size_t(position)] - begin);
+}
+
+QByteArrayView LinkIndex::keyOf(const Slot& slot) const
 {
     if (slot.length <= qsizetype(sizeof slot.key))
         return QByteArrayView(slot.key, slot.length);
@@ -823,7 +877,7 @@ QByteArrayView HtmlPageWriter::NameIndex::keyOf(const Slot& slot) const
     return QByteArrayView(m_keys).sliced(offset, slot.length);
 }
 
-HtmlPageWriter::NameIndex::Slot* HtmlPageWriter::NameIndex::slotFor(QByteArrayView key)
+LinkIndex::Slot* LinkIndex::slotFor(QByteArrayView key)
 {
     if (key.size() > std::numeric_limits<qint32>::max())
         return nullptr; // no link names that much
@@ -852,19 +906,7 @@ HtmlPageWriter::NameIndex::Slot* HtmlPageWriter::NameIndex::slotFor(QByteArrayVi
     }
 }
 
-void HtmlPageWriter::NameIndex::addContext(QByteArrayView key, int position)
-{
-    if (Slot* slot = slotFor(key); slot && slot->topics.context < 0)
-        slot->topics.context = position;
-}
-
-void HtmlPageWriter::NameIndex::addAnchor(QByteArrayView key, int position)
-{
-    if (Slot* slot = slotFor(key); slot && slot->topics.anchor < 0)
-        slot->topics.anchor = position;
-}
-
-HtmlPageWriter::NameTopics HtmlPageWriter::NameIndex::find(QByteArrayView key) const
+LinkIndex::Topics LinkIndex::find(QByteArrayView key) const
 {
     const auto hash = quint32(qHash(key, 0));
     const size_t mask = m_slots.size() - 1;
@@ -877,7 +919,7 @@ HtmlPageWriter::NameTopics HtmlPageWriter::NameIndex::find(QByteArrayView key) c
     }
 }
 
-void HtmlPageWriter::NameIndex::grow()
+void LinkIndex::grow()
 {
     std::vector<Slot> old(2 * m_slots.size(), Slot{});
     old.swap(m_slots);
@@ -892,58 +934,37 @@ void HtmlPageWriter::NameIndex::grow()
     }
 }
 
-const HtmlPageWriter::NameIndex& HtmlPageWriter::names()
+const LinkIndex& HtmlPageWriter::links()
 {
-    if (m_names)
-        return *m_names;
-    const int count = m_project.Topics.Count();
-    m_names.emplace(5 * qsizetype(count));
-    for (int pos = 0; pos < count; ++pos)
-        m_names->addContext(m_project.Topics.Get(pos)->ContextString.bytes(), pos);
-    for (int pos = 0; pos < count; ++pos) {
-        const QByteArray& text = m_project.Topics.Get(pos)->Text;
-        // Every "[#=" with the next "]" after it names one anchor the text
-        // contains; the "]" is looked up once for a run of "[#=" before it.
-        qsizetype close = -1;
-        for (qsizetype at = findTextBy(text, markup::Anchor, 1, 0); at >= 0;
-             at = findTextBy(text, markup::Anchor, 1, at + 1)) {
-            if (close < at + 3)
-                close = text.indexOf(']', at + 3);
-            if (close < 0)
-                break;
-            m_names->addAnchor(QByteArrayView(text).sliced(at + 3, close - at - 3), pos);
-        }
-    }
-    return *m_names;
+    if (!m_links)
+        m_links = std::make_shared<const LinkIndex>(m_project);
+    return *m_links;
 }
 
-QByteArrayView HtmlPageWriter::pageName(int position)
+std::shared_ptr<const LinkIndex> HtmlPageWriter::Links()
 {
-    // All names in one array, made on first need: a link's look-up reads a
-    // few bytes there and touches nothing else.
-    if (m_pageNameEnds.empty()) {
-        const int count = m_project.Topics.Count();
-        m_pageNameEnds.reserve(size_t(count));
-        for (int pos = 0; pos < count; ++pos) {
-            m_pageNames.append(topicPageName(m_project.Topics.Get(pos)->Number));
-            m_pageNameEnds.push_back(m_pageNames.size());
-        }
-    }
-    const qsizetype begin = position == 0 ? 0 : m_pageNameEnds[size_t(position - 1)];
-    return QByteArrayView(m_pageNames).sliced(begin, m_pageNameEnds[size_t(position)] - begin);
+    links();
+    return m_links;
+}
+
+void HtmlPageWriter::SetLinksOnly(std::shared_ptr<const LinkIndex> links)
+{
+    m_links = std::move(links);
+    m_linksOnly = true;
 }
 
 int HtmlPageWriter::topicByContext(QByteArrayView context)
 {
-    return names().find(context).context;
+    return links().find(context).context;
 }
 
-HtmlPageWriter::NameTopics HtmlPageWriter::topicsOf(QByteArrayView name)
+LinkIndex::Topics HtmlPageWriter::topicsOf(QByteArrayView name)
 {
-    NameTopics found = names().find(name);
-    if (name.contains(']')) {
-        // No anchor of the index holds a "]": such a name is looked for in
-        // the texts, once.
+    LinkIndex::Topics found = links().find(name);
+    // No anchor of the index holds a "]": such a name is looked for in the
+    // texts, once. (Only a caller of ResolveLinkTarget asks for one: a link
+    // marker ends at its first "]".)
+    if (name.contains(']') && !m_linksOnly) {
         const QByteArray key = name.toByteArray();
         if (const auto it = m_bracketAnchors.constFind(key); it != m_bracketAnchors.cend()) {
             found.anchor = *it;
@@ -980,18 +1001,18 @@ void HtmlPageWriter::resolveInto(QByteArrayView target, int position, QByteArray
     while (cut < target.size() && target[cut] != '>' && target[cut] != '@')
         ++cut;
     const QByteArrayView name = target.first(cut);
-    const NameTopics topics = topicsOf(name);
+    const LinkIndex::Topics topics = topicsOf(name);
     // The first topic in list order that matches either way wins; within one
     // topic the context string comes first.
     if (topics.context >= 0 && (topics.anchor < 0 || topics.context <= topics.anchor)) {
-        appendBytes(url, pageName(topics.context));
+        appendBytes(url, links().pageName(topics.context));
     } else if (topics.anchor >= 0) {
-        appendBytes(url, pageName(topics.anchor));
+        appendBytes(url, links().pageName(topics.anchor));
         appendBytes(url, "#", 1);
         appendBytes(url, name);
     } else {
         m_log.AddLogLine("Unable to resolve link \"" + target.toByteArray() + "\" in topic #" +
-                         QByteArray::number(m_project.Topics.Get(position)->Number));
+                         QByteArray::number(links().number(position)));
     }
 }
 
@@ -1052,7 +1073,7 @@ QByteArray HtmlPageWriter::resolveMacro(QByteArrayView target)
         const QByteArray value = trimmedText(bytesOf(args[0]));
         if (m.kind == Context) {
             const int pos = topicByContext(value);
-            return pos < 0 ? QByteArray() : pageName(pos).toByteArray();
+            return pos < 0 ? QByteArray() : links().pageName(pos).toByteArray();
         }
         const QByteArray page = "help" + value + ".html";
         return file.isEmpty() ? page : changeFileExt(file, ".chm") + "::/" + page;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,11 +56,54 @@ struct HtmlPageSettings {
 // on nothing else, so it may be made on any thread. Throws RtfToHtmlError.
 QByteArray ConvertedPage(QByteArrayView title, QByteArrayView text);
 
+// What a project's links are resolved through: the topics a name leads to
+// (the first in list order whose context string it is, and the first whose
+// text defines it as an anchor; names holding "]" aside, which no anchor
+// marker can hold), and each topic's page name and number. Made once from
+// the topics as they are then and never changed, so that any thread may
+// read it.
+class LinkIndex
+{
+public:
+    struct Topics {
+        int context = -1;
+        int anchor = -1;
+    };
+    explicit LinkIndex(const TProjectData& project);
+    Topics find(QByteArrayView name) const;
+    QByteArrayView pageName(int position) const;
+    qint32 number(int position) const { return m_numbers[size_t(position)]; }
+
+private:
+    // One array of slots and one of key bytes, so that a look-up, made for
+    // every link, touches little memory and makes no key. 32 bytes a slot:
+    // two to a cache line. A key of up to 16 bytes (most context strings and
+    // anchor names) lies in the slot itself, a longer one in m_keys, its
+    // offset in the slot.
+    struct Slot {
+        quint32 hash = 0;
+        qint32 length = -1; // -1: empty
+        Topics topics;
+        char key[16] = {};
+    };
+    QByteArrayView keyOf(const Slot& slot) const;
+    Slot* slotFor(QByteArrayView key); // null for a name too long to index
+    void grow();
+    std::vector<Slot> m_slots;
+    QByteArray m_keys;
+    qsizetype m_count = 0;
+    QByteArray m_pageNames;                // every topic's page name, in list order
+    std::vector<qsizetype> m_pageNameEnds; // where each ends in m_pageNames
+    std::vector<qint32> m_numbers;
+};
+
 // A converted page made ahead of its turn, or why the text could not be
-// converted.
+// converted; with its links translated when `linked`, and what that logged.
 struct PreparedPage {
     QByteArray page;
     std::optional<std::string> error;
+    bool linked = false;
+    QByteArrayList log;
 };
 
 // Builds the pages of one project: converts a topic's RTF, wraps it in the
@@ -83,6 +127,16 @@ public:
     // message that names the topic or the file.
     QString WriteTopicPage(int position, const QString& path);
 
+    // The index the writer resolves links through, made on first need from
+    // the topics as they are then; for writers on other threads.
+    std::shared_ptr<const LinkIndex> Links();
+    // Makes this a writer for another thread that only translates links,
+    // through the given index, never reading the project's topics.
+    void SetLinksOnly(std::shared_ptr<const LinkIndex> links);
+    // The converted page with its topic links, general links and anchors
+    // translated, as BuildTopicPage does first, and what that logs.
+    QByteArray TranslateLinks(QByteArray page, int position);
+
     // Called before the export folder is searched for a page or project
     // file, which the caller's write under way may yet make.
     void SetSettleWrites(std::function<void()> settle) { m_settleWrites = std::move(settle); }
@@ -93,16 +147,12 @@ public:
     bool AutoConvertImage(QByteArrayView name);
 
 private:
-    // The topics a name leads to: the first in list order whose context
-    // string it is, and the first whose text defines it as an anchor.
-    struct NameTopics {
-        int context = -1;
-        int anchor = -1;
-    };
     class PageEditor;
     template <typename Handler>
     QByteArray translateAll(QByteArray page, QByteArrayView pattern, Handler handle);
     QByteArray translate(QByteArray page, int position);
+    QByteArray translateLinks(QByteArray page, int position);
+    QByteArray translateObjects(QByteArray page, int position);
     QString conversionError(int position, const char* reason) const;
     qsizetype topicLink(PageEditor& page, qsizetype at);
     qsizetype generalLink(PageEditor& page, qsizetype at, int position);
@@ -113,7 +163,8 @@ private:
     QByteArray resolveMacro(QByteArrayView target);
     int topicByContext(QByteArrayView context);
     // The topics of a link's name, anchors with "]" included.
-    NameTopics topicsOf(QByteArrayView name);
+    LinkIndex::Topics topicsOf(QByteArrayView name);
+    const LinkIndex& links();
     bool existsInExport(QByteArrayView name);
     bool converterExists();
 
@@ -121,42 +172,10 @@ private:
     HtmlPageSettings m_settings;
     LogSink& m_log;
     std::function<void()> m_settleWrites;
-    // One array of slots and one of key bytes, so that a look-up, made for every
-    // link, touches little memory and makes no key.
-    class NameIndex
-    {
-    public:
-        explicit NameIndex(qsizetype expected);
-        // Each keeps the first position it is given for a name.
-        void addContext(QByteArrayView key, int position);
-        void addAnchor(QByteArrayView key, int position);
-        NameTopics find(QByteArrayView key) const;
-
-    private:
-        // 32 bytes: two to a cache line. A key of up to 16 bytes (most
-        // context strings and anchor names) lies in the slot itself, a
-        // longer one in m_keys, its offset in the slot.
-        struct Slot {
-            quint32 hash = 0;
-            qint32 length = -1; // -1: empty
-            NameTopics topics;
-            char key[16] = {};
-        };
-        QByteArrayView keyOf(const Slot& slot) const;
-        Slot* slotFor(QByteArrayView key); // null for a name too long to index
-        void grow();
-        std::vector<Slot> m_slots;
-        QByteArray m_keys;
-        qsizetype m_count = 0;
-    };
-    // Made once per writer, on first need, from the topics as they are then.
-    const NameIndex& names();
-    std::optional<NameIndex> m_names;
-    QByteArray m_pageNames;                // every topic's page name, in list order
-    std::vector<qsizetype> m_pageNameEnds; // where each ends in m_pageNames
-    QByteArray m_url;                      // room for a link's URL
-    QByteArray m_room;                     // a buffer for the next pass's page
-    QByteArrayView pageName(int position);
+    std::shared_ptr<const LinkIndex> m_links;
+    bool m_linksOnly = false; // made by SetLinksOnly
+    QByteArray m_url;         // room for a link's URL
+    QByteArray m_room;        // a buffer for the next pass's page
     // ResolveLinkTarget into `url`, which must not hold the target.
     void resolveInto(QByteArrayView target, int position, QByteArray& url);
     QHash<QByteArray, int> m_bracketAnchors; // the same for names holding "]"

@@ -152,20 +152,25 @@ private:
 };
 
 // Converts the topics' texts to pages on a thread of its own, in topic order
-// and at most some pages ahead of the export: the conversion is about a
-// third of a page's work and needs nothing but the topic's title and text,
-// which are taken when the export starts. A page the thread has not begun
-// when the export comes to it is converted by the export itself, so that
-// neither waits for the other. A text outside the editor's layout is left to
-// the export, which logs it and makes it as the editor would.
+// and at most some pages ahead of the export: the conversion needs nothing
+// but the topic's title and text, which are taken when the export starts.
+// Once the export hands it the index of link names, the thread translates
+// the links of the pages it makes too (their log goes with the page); the
+// export's own thread, where pictures, buttons and media are looked up and
+// the log is written, is then left the smaller part of each page. A page the
+// thread has not begun when the export comes to it is converted by the
+// export itself, so that neither waits for the other. A text outside the
+// editor's layout is left to the export, which logs it and makes it as the
+// editor would.
 class ConversionsAhead
 {
 public:
-    explicit ConversionsAhead(const TTopicList& topics) : m_items(size_t(topics.Count()))
+    ConversionsAhead(const TProjectData& project)
+        : m_project(project), m_items(size_t(project.Topics.Count()))
     {
-        for (int i = 0; i < topics.Count(); ++i) {
-            m_items[size_t(i)].title = topics.Get(i)->Title.bytes();
-            m_items[size_t(i)].text = topics.Get(i)->Text;
+        for (int i = 0; i < project.Topics.Count(); ++i) {
+            m_items[size_t(i)].title = project.Topics.Get(i)->Title.bytes();
+            m_items[size_t(i)].text = project.Topics.Get(i)->Text;
         }
         m_thread = std::thread([this] { run(); });
     }
@@ -194,7 +199,7 @@ public:
             if (m_converterWaiting)
                 m_changed.notify_all();
             lock.unlock();
-            convert(item);
+            convert(item, position, nullptr);
         } else {
             // While the thread makes it, the next page not begun is made here.
             while (!item.ready && claimNext(lock))
@@ -219,6 +224,16 @@ public:
         return claimNext(lock);
     }
 
+    // From now on the thread translates the links of the pages it makes,
+    // through this index, with a writer of its own that reads nothing else.
+    void startLinking(std::shared_ptr<const LinkIndex> links)
+    {
+        auto linker = std::make_unique<HtmlPageWriter>(m_project, HtmlPageSettings{}, m_linkLog);
+        linker->SetLinksOnly(std::move(links));
+        const std::lock_guard lock(m_mutex);
+        m_linker = std::move(linker);
+    }
+
 private:
     bool mayClaim() const
     {
@@ -226,15 +241,18 @@ private:
                (m_heldBytes < kMaxHeldBytes || m_claimed <= m_taken + 1);
     }
 
-    // Claims the next page and makes it on this thread, the lock released
-    // meanwhile; false when there is none to make now.
-    bool claimNext(std::unique_lock<std::mutex>& lock)
+    // Claims the next page and makes it on the calling thread, the lock
+    // released meanwhile; false when there is none to make now.
+    bool claimNext(std::unique_lock<std::mutex>& lock, bool onThread = false)
     {
         if (!mayClaim())
             return false;
-        Item& item = m_items[size_t(m_claimed++)];
+        const int position = m_claimed++;
+        Item& item = m_items[size_t(position)];
+        // Only the thread translates links: the writer is its own.
+        HtmlPageWriter* const linker = onThread ? m_linker.get() : nullptr;
         lock.unlock();
-        convert(item);
+        convert(item, position, linker);
         lock.lock();
         item.ready = true;
         m_heldBytes += item.prepared.page.size();
@@ -257,7 +275,8 @@ private:
         bool ready = false; // made by the thread
     };
 
-    static void convert(Item& item)
+    // Makes the page; on the thread, with its links once it has a linker.
+    void convert(Item& item, int position, HtmlPageWriter* linker)
     {
         item.converted = rtf::isEditorLayout(item.text);
         if (!item.converted)
@@ -266,7 +285,14 @@ private:
             item.prepared.page = ConvertedPage(item.title, item.text);
         } catch (const RtfToHtmlError& e) {
             item.prepared.error = e.what();
+            return;
         }
+        if (!linker)
+            return;
+        item.prepared.page = linker->TranslateLinks(std::move(item.prepared.page), position);
+        item.prepared.linked = true;
+        item.prepared.log = std::move(m_linkLog.lines);
+        m_linkLog.lines.clear();
     }
 
     void run()
@@ -279,11 +305,14 @@ private:
             m_converterWaiting = false;
             if (m_stop || m_claimed >= count)
                 return;
-            claimNext(lock);
+            claimNext(lock, true);
         }
     }
 
+    const TProjectData& m_project;
     std::vector<Item> m_items;
+    LogLines m_linkLog;                      // the thread's links' log, page by page
+    std::unique_ptr<HtmlPageWriter> m_linker; // set once, under the mutex
     std::mutex m_mutex;
     std::condition_variable m_changed;
     int m_taken = 0;   // the position the export asked for last
@@ -477,7 +506,7 @@ HtmlExportResult ExportHtmlProject(const TProjectData& project, const QString& p
     HtmlExportResult result;
     result.hhpPath = folder.filePath(base + QStringLiteral(".hhp"));
     // Started first: the pages' conversion needs nothing of what follows.
-    ConversionsAhead conversions(project.Topics);
+    ConversionsAhead conversions(project);
 
     // No export writes onto the project it reads, nor leaves a project file
     // named like its compiled help or log for the compiler to overwrite.
@@ -550,6 +579,7 @@ HtmlExportResult ExportHtmlProject(const TProjectData& project, const QString& p
     };
 
     const int count = project.Topics.Count();
+    conversions.startLinking(writer.Links());
     for (int pos = 0; pos < count; ++pos) {
         if (options.beforeTopic)
             options.beforeTopic(pos, count);

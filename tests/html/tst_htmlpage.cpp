@@ -71,6 +71,7 @@ private Q_SLOTS:
     void markup();
     void resolveLinkTarget_data();
     void resolveLinkTarget();
+    void linksOnAnotherThreadsWriter();
     void autoConvert_data();
     void autoConvert();
     void autoConvertWithoutConverter_data();
@@ -247,6 +248,30 @@ void TestHtmlPage::resolveLinkTarget_data()
     QTest::newRow("no closing parenthesis: last character dropped")
         << QByteArray("!JC(12x") << QByteArray("help12.html");
     QTest::newRow("other macro") << QByteArray("!Contents()") << QByteArray();
+}
+
+// A writer that only translates links, given another's index, translates
+// them as that one does, logs the same, and reads nothing of its own project.
+void TestHtmlPage::linksOnAnotherThreadsWriter()
+{
+    const QByteArray text =
+        doc(jump("Intro") + "[href=10] " + popup("Target") + "[link=target>main] " +
+            jump("Gone") + "[link=nowhere] " + jump("Macro") + "[link=!JI(x.hlp, neg)] " +
+            "[link=intro] [#=here] \\{bmc pic.bmp\\}");
+    const QByteArray converted = ConvertedPage("T", text);
+    LogLines fullLog;
+    HtmlPageWriter full(m_project, {m_export, QString(), QStringLiteral("/none"), {}}, fullLog);
+    const QByteArray expected = full.TranslateLinks(converted, m_current);
+
+    const TProjectData nothing;
+    LogLines linkLog;
+    HtmlPageWriter linker(nothing, {}, linkLog);
+    linker.SetLinksOnly(full.Links());
+    QCOMPARE(linker.TranslateLinks(converted, m_current), expected);
+    QCOMPARE(linkLog.lines, fullLog.lines);
+    QCOMPARE(linkLog.lines, QByteArrayList{"Unable to resolve link \"nowhere\" in topic #30"});
+    QVERIFY(expected.contains("<A HREF=\"help10.html#target\">Target</A>"));
+    QVERIFY(expected.contains("{bmc pic.bmp}")); // pictures are the export thread's
 }
 
 void TestHtmlPage::resolveLinkTarget()

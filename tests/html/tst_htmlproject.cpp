@@ -395,9 +395,12 @@ void TestHtmlProject::exportMatchesPagesBuiltInTurn()
     TProjectData p;
     p.Topics.Add(topic(1, "a", {}, doc("\\{bmc one.bmp\\} [link=b]")));
     p.Topics.Add(topic(2, "b", {}, "{\\rtf1 {\\b outside} the layout [link=zz]\\par}"));
-    for (int i = 3; i <= 40; ++i)
+    // Each page logs in its links (which the conversion thread may translate)
+    // and in its media (which the export's own thread looks up).
+    for (int i = 3; i <= 200; ++i)
         p.Topics.Add(topic(i * 10, "t" + QByteArray::number(i), {},
-                           doc("\\{mci m" + QByteArray::number(i) + ".avi\\} [link=a]")));
+                           doc("\\{mci m" + QByteArray::number(i) + ".avi\\} [link=a] [link=no" +
+                               QByteArray::number(i) + "]")));
     LogLines log;
     const HtmlExportResult r =
         ExportHtmlProject(p, QStringLiteral("/x/guide.qlp"), dir.path(), log);
@@ -412,7 +415,7 @@ void TestHtmlProject::exportMatchesPagesBuiltInTurn()
         const QByteArray name = topicPageName(p.Topics.Get(i)->Number);
         QCOMPARE(readAll(dir.filePath(QString::fromLatin1(name))), writer.BuildTopicPage(i));
     }
-    QVERIFY(inTurn.lines.size() > 40);
+    QVERIFY(inTurn.lines.size() > 2 * 198);
     QCOMPARE(log.lines.mid(3), inTurn.lines);
 }
 
