@@ -24,7 +24,7 @@ save_ms=$(median_ms "$qb" "$work/big.qlp" --save "$work/saved.qlp")
 html_ms=$(median_ms "$qb" "$work/big.qlp" --html "$work/html")
 fresh_ms=$(median_ms fresh_html "$work/big.qlp")
 copy_ms=$(median_ms copy_export)
-paired=$(paired_ratio fresh_big save_project)
+paired=$(paired_ratio fresh_big -- save_project)
 pages=$(find "$work/html" -name 'help*.html' | wc -l)
 html_bytes=$(du -sb "$work/html" | cut -f1)
 

@@ -47,29 +47,46 @@ median_ms() {
   printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]/1000}'
 }
 
-# Median of the ratio A/B over runs in which the commands A and B (each a
-# function or command name without arguments) run in turn, after a warm-up
-# of each: a machine whose speed drifts during the script then tilts no
-# ratio, as medians taken one command after the other can.
-paired_ratio() {
-  "$1" >/dev/null 2>&1
-  "$2" >/dev/null 2>&1
-  local ratios=()
+# The commands A and B (each a function or command name, its arguments
+# after it: A ARGS... -- B ARGS...) run in turn, after a warm-up of each:
+# one line "nanoseconds-of-A nanoseconds-of-B" a run. What earlier runs left
+# in $work/fresh is deleted and the disks synced before each, outside the
+# timing. Pairing keeps a machine whose speed drifts during the script from
+# tilting a comparison, as medians taken one command after the other can.
+paired_runs() {
+  local a=() b=()
+  while [ "$1" != -- ]; do a+=("$1"); shift; done
+  shift
+  b=("$@")
+  "${a[@]}" >/dev/null 2>&1
+  "${b[@]}" >/dev/null 2>&1
   for _ in $(seq "$runs"); do
     local t0 t1 t2 t3
     rm -rf "$work/fresh"
     sync
     t0=$(date +%s%N)
-    "$1" >/dev/null 2>&1
+    "${a[@]}" >/dev/null 2>&1
     t1=$(date +%s%N)
     rm -rf "$work/fresh"
     sync
     t2=$(date +%s%N)
-    "$2" >/dev/null 2>&1
+    "${b[@]}" >/dev/null 2>&1
     t3=$(date +%s%N)
-    ratios+=("$(awk -v a=$((t1 - t0)) -v b=$((t3 - t2)) 'BEGIN {printf "%.4f", a/b}')")
+    echo "$((t1 - t0)) $((t3 - t2))"
   done
-  printf '%s\n' "${ratios[@]}" | sort -g | awk '{a[NR]=$1} END {printf "%.2f", a[int((NR+1)/2)]}'
+}
+
+# Median of A/B over paired runs (arguments as for paired_runs).
+paired_ratio() {
+  paired_runs "$@" | awk '{print $1 / $2}' | sort -g |
+    awk '{a[NR]=$1} END {printf "%.2f", a[int((NR+1)/2)]}'
+}
+
+# Median of A less B in milliseconds over paired runs (arguments as for
+# paired_runs): what A adds to B, without the drift of the machine.
+paired_diff_ms() {
+  paired_runs "$@" | awk '{print ($1 - $2) / 1e6}' | sort -g |
+    awk '{a[NR]=$1} END {printf "%.2f", a[int((NR+1)/2)]}'
 }
 
 # Prints "ratio: A/B" with a label.

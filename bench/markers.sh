@@ -26,9 +26,11 @@ for a in html winhelp; do
   per=()
   for m in "${counts[@]}"; do
     ms=$(median_ms run "$work/m$m.qlp")
-    per+=("$(awk -v t="$ms" -v b="$base" -v m="$m" 'BEGIN {printf "%.2f", (t-b)*1000/m}')")
-    printf '  with a topic of %6d markers (%7d bytes): %8.1f ms, %s us per marker\n' \
-      "$m" "$(stat -c %s "$work/m$m.qlp")" "$ms" "${per[-1]}"
+    # The topic's share: the project with it and the one without, in turn.
+    net=$(paired_diff_ms run "$work/m$m.qlp" -- run "$work/m0.qlp")
+    per+=("$(awk -v t="$net" -v m="$m" 'BEGIN {printf "%.3f", t*1000/m}')")
+    printf '  with a topic of %6d markers (%7d bytes): %8.1f ms, %s ms its own, %s us per marker\n' \
+      "$m" "$(stat -c %s "$work/m$m.qlp")" "$ms" "$net" "${per[-1]}"
   done
   if [ "$a" = html ]; then
     awk -v a="${per[0]}" -v b="${per[1]}" \
