@@ -828,6 +828,8 @@ qsizetype HtmlPageWriter::multimedia(PageEditor& page, qsizetype at, int positio
 LinkIndex::LinkIndex(const TProjectData& project)
 {
     const int count = project.Topics.Count();
+    // Room for about five names a topic (its context string and anchors),
+    // the table at most three quarters full.
     size_t capacity = 16;
     while (3 * capacity < size_t(4 * 5 * qsizetype(count)))
         capacity *= 2;
@@ -880,7 +882,7 @@ QByteArrayView LinkIndex::keyOf(const Slot& slot) const
 LinkIndex::Slot* LinkIndex::slotFor(QByteArrayView key)
 {
     if (key.size() > std::numeric_limits<qint32>::max())
-        return nullptr; // no link names that much
+        return nullptr; // no link name is that long
     if (4 * (m_count + 1) > 3 * qsizetype(m_slots.size()))
         grow();
     const auto hash = quint32(qHash(key, 0));

@@ -160,6 +160,8 @@ private:
     qsizetype image(PageEditor& page, qsizetype at, int position);
     qsizetype button(PageEditor& page, qsizetype at, int position);
     qsizetype multimedia(PageEditor& page, qsizetype at, int position);
+    // ResolveLinkTarget into `url`, which must not hold the target.
+    void resolveInto(QByteArrayView target, int position, QByteArray& url);
     QByteArray resolveMacro(QByteArrayView target);
     int topicByContext(QByteArrayView context);
     // The topics of a link's name, anchors with "]" included.
@@ -176,8 +178,6 @@ private:
     bool m_linksOnly = false; // made by SetLinksOnly
     QByteArray m_url;         // room for a link's URL
     QByteArray m_room;        // a buffer for the next pass's page
-    // ResolveLinkTarget into `url`, which must not hold the target.
-    void resolveInto(QByteArrayView target, int position, QByteArray& url);
     QHash<QByteArray, int> m_bracketAnchors; // the same for names holding "]"
     // Files of the export folder that the export itself does not write, as
     // found; the converter's PNG files are noted when it runs.

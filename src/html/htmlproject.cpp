@@ -165,7 +165,7 @@ private:
 class ConversionsAhead
 {
 public:
-    ConversionsAhead(const TProjectData& project)
+    explicit ConversionsAhead(const TProjectData& project)
         : m_project(project), m_items(size_t(project.Topics.Count()))
     {
         for (int i = 0; i < project.Topics.Count(); ++i) {
@@ -262,8 +262,8 @@ private:
     }
 
     // How far ahead: enough pages for the conversion to go on while the
-    // export's thread is busy elsewhere (the first page's links wait for the
-    // index of names), within a bound on the memory the waiting pages take.
+    // export's thread is busy elsewhere (at first with the index of link
+    // names), within a bound on the memory the waiting pages take.
     static constexpr int kAhead = 256;
     static constexpr qsizetype kMaxHeldBytes = 16 << 20;
 
@@ -272,7 +272,7 @@ private:
         QByteArray text;
         PreparedPage prepared;
         bool converted = false;
-        bool ready = false; // made by the thread
+        bool ready = false; // made ahead of its turn
     };
 
     // Makes the page; on the thread, with its links once it has a linker.
@@ -317,7 +317,7 @@ private:
     std::condition_variable m_changed;
     int m_taken = 0;   // the position the export asked for last
     int m_claimed = 0; // positions below this are made or being made
-    qsizetype m_heldBytes = 0; // of the pages made by the thread and not yet taken
+    qsizetype m_heldBytes = 0; // of the pages made ahead and not yet taken
     bool m_converterWaiting = false;
     bool m_callerWaiting = false;
     bool m_stop = false;
