@@ -122,6 +122,8 @@ qsizetype findText(QByteArrayView text, QByteArrayView pattern, qsizetype from)
 // where every marker starts with "[").
 qsizetype findTextBy(QByteArrayView text, QByteArrayView pattern, qsizetype key, qsizetype from)
 {
+    if (text.size() - from < pattern.size()) // an empty text may have no data at all
+        return -1;
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     for (const char* p = begin + from + key; end - (p - key) >= pattern.size();) {

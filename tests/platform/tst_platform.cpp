@@ -150,7 +150,7 @@ void TestPlatform::ansiEveryByteRoundTrips()
 void TestPlatform::byteSearchFindsWhatALoopFinds()
 {
     const QByteArray texts[] = {
-        QByteArray("<a\x01<\x80\xff=<\x3d<<<\x00<b", 17),
+        QByteArray("<a\x01<\x80\xff=<\x3d<<<\x00<b", 15),
         QByteArray("\x01\x01\x01\x01\x01\x01\x01\x01<\x01\x01\x01\x01\x01\x01\x01", 16),
         QByteArray("no tag in these twenty bytes\x80\xff"),
         QByteArray(40, '<'),
