@@ -390,11 +390,12 @@ void addLine(QByteArray& out, QByteArrayView line)
 
 void addSitemapEntry(QByteArray& out, QByteArrayView name, QByteArrayView local)
 {
-    addLine(out, "  <LI> <OBJECT type=\"text/sitemap\">");
-    addLine(out, "       <param name=\"Name\" value=\"" + name.toByteArray() + "\">");
+    out.append("  <LI> <OBJECT type=\"text/sitemap\">\r\n       <param name=\"Name\" value=\"")
+        .append(name)
+        .append("\">\r\n");
     if (!local.isEmpty())
-        addLine(out, "       <param name=\"Local\" value=\"" + local.toByteArray() + "\">");
-    addLine(out, "       </OBJECT>");
+        out.append("       <param name=\"Local\" value=\"").append(local).append("\">\r\n");
+    out.append("       </OBJECT>\r\n");
 }
 
 } // namespace
