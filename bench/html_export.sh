@@ -7,14 +7,6 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
-save_project() {
-  "$qb" "$work/big.qlp" --save "$work/saved.qlp"
-}
-
-fresh_big() {
-  fresh_html "$work/big.qlp"
-}
-
 copy_export() {
   mkdir -p "$work/fresh"
   cp -r "$work/html" "$(mktemp -d -p "$work/fresh")/html"
@@ -24,7 +16,7 @@ save_ms=$(median_ms "$qb" "$work/big.qlp" --save "$work/saved.qlp")
 html_ms=$(median_ms "$qb" "$work/big.qlp" --html "$work/html")
 fresh_ms=$(median_ms fresh_html "$work/big.qlp")
 copy_ms=$(median_ms copy_export)
-paired=$(paired_ratio fresh_big -- save_project)
+paired=$(paired_ratio fresh_html "$work/big.qlp" -- "$qb" "$work/big.qlp" --save "$work/saved.qlp")
 pages=$(find "$work/html" -name 'help*.html' | wc -l)
 html_bytes=$(du -sb "$work/html" | cut -f1)
 

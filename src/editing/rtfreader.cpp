@@ -482,6 +482,7 @@ private:
     void openParagraph();
     void closeParagraph();
     void finish();
+    void startPage();
     ListKind listKindOf(const ParaProps& p) const;
     TextStyle resolveStyle(const CharProps& props) const;
     const QTextCharFormat& charFormat(const CharProps& props);
@@ -924,14 +925,7 @@ void Reader::pageBreak()
             return;
         m_model = next;
         m_model->clear();
-        m_firstBlockUsed = false;
-        m_lastClosed = false;
-        m_bullet = false;
-        m_listItems = 0;
-        m_previousBullet = false;
-        m_listText.clear();
-        m_cellPending = false;
-        m_skipBlanks = false;
+        startPage();
         return;
     }
     if (!m_help->page) {
@@ -956,10 +950,16 @@ void Reader::pageBreak()
     prepare(next);
     beginBlock(next);
     m_cursor = QTextCursor(next);
+    m_list = nullptr;
+    startPage();
+}
+
+// What a new help page starts from, read into a document or a model.
+void Reader::startPage()
+{
     m_firstBlockUsed = false;
     m_lastClosed = false;
     m_bullet = false;
-    m_list = nullptr;
     m_listItems = 0;
     m_previousBullet = false;
     m_listText.clear();

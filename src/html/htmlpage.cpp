@@ -100,27 +100,12 @@ bool fitForConversion(QByteArrayView name)
                         [](char c) { return c == '"' || uchar(c) < 32 || c == 127; });
 }
 
-// Markup starts with "[" or "{", rare in a page: a byte search and a compare
-// beat a general matcher on short patterns.
-qsizetype findText(QByteArrayView text, QByteArrayView pattern, qsizetype from)
-{
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    for (const char* p = begin + from; end - p >= pattern.size();) {
-        p = static_cast<const char*>(std::memchr(p, pattern.front(), size_t(end - p)));
-        if (!p || end - p < pattern.size())
-            return -1;
-        if (std::memcmp(p, pattern.data(), size_t(pattern.size())) == 0)
-            return p - begin;
-        ++p;
-    }
-    return -1;
-}
-
-// The same as findText, searching for the pattern's byte at `key`: for a
-// byte rarer in the text than the first (the "#" of "[#=" in a topic's RTF,
-// where every marker starts with "[").
-qsizetype findTextBy(QByteArrayView text, QByteArrayView pattern, qsizetype key, qsizetype from)
+// The first place at or after `from` where the pattern begins, or -1.
+// Markup starts with "[" or "{", rare in a page: a search for one byte and a
+// compare beat a general matcher on short patterns. The byte searched for is
+// the pattern's at `key`: one rarer in the text than the first, such as the
+// "#" of "[#=" in a topic's RTF, where every marker starts with "[".
+qsizetype findText(QByteArrayView text, QByteArrayView pattern, qsizetype from, qsizetype key = 0)
 {
     if (text.size() - from < pattern.size()) // an empty text may have no data at all
         return -1;
@@ -647,10 +632,10 @@ QString HtmlPageWriter::WriteTopicPage(int position, const QString& path)
 
 QByteArray HtmlPageWriter::translate(QByteArray page, int position)
 {
-    return translateObjects(translateLinks(std::move(page), position), position);
+    return translateObjects(TranslateLinks(std::move(page), position), position);
 }
 
-QByteArray HtmlPageWriter::translateLinks(QByteArray page, int position)
+QByteArray HtmlPageWriter::TranslateLinks(QByteArray page, int position)
 {
     page = translateAll(std::move(page), markup::TopicLink,
                         [&](PageEditor& p, qsizetype at) { return topicLink(p, at); });
@@ -668,11 +653,6 @@ QByteArray HtmlPageWriter::translateObjects(QByteArray page, int position)
                         [&](PageEditor& p, qsizetype at) { return button(p, at, position); });
     return translateAll(std::move(page), markup::Media,
                         [&](PageEditor& p, qsizetype at) { return multimedia(p, at, position); });
-}
-
-QByteArray HtmlPageWriter::TranslateLinks(QByteArray page, int position)
-{
-    return translateLinks(std::move(page), position);
 }
 
 qsizetype HtmlPageWriter::topicLink(PageEditor& page, qsizetype at)
@@ -845,8 +825,8 @@ LinkIndex::LinkIndex(const TProjectData& project)
         // Every "[#=" with the next "]" after it names one anchor the text
         // contains; the "]" is looked up once for a run of "[#=" before it.
         qsizetype close = -1;
-        for (qsizetype at = findTextBy(text, markup::Anchor, 1, 0); at >= 0;
-             at = findTextBy(text, markup::Anchor, 1, at + 1)) {
+        for (qsizetype at = findText(text, markup::Anchor, 0, 1); at >= 0;
+             at = findText(text, markup::Anchor, at + 1, 1)) {
             if (close < at + 3)
                 close = text.indexOf(']', at + 3);
             if (close < 0)

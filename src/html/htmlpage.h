@@ -151,7 +151,6 @@ private:
     template <typename Handler>
     QByteArray translateAll(QByteArray page, QByteArrayView pattern, Handler handle);
     QByteArray translate(QByteArray page, int position);
-    QByteArray translateLinks(QByteArray page, int position);
     QByteArray translateObjects(QByteArray page, int position);
     QString conversionError(int position, const char* reason) const;
     qsizetype topicLink(PageEditor& page, qsizetype at);

@@ -580,12 +580,13 @@ HtmlExportResult ExportHtmlProject(const TProjectData& project, const QString& p
     };
 
     const int count = project.Topics.Count();
-    conversions.startLinking(writer.Links());
+    const std::shared_ptr<const LinkIndex> links = writer.Links();
+    conversions.startLinking(links);
     for (int pos = 0; pos < count; ++pos) {
         if (options.beforeTopic)
             options.beforeTopic(pos, count);
         const TTopic& topic = *project.Topics.Get(pos);
-        const QByteArray page = topicPageName(topic.Number);
+        const QByteArrayView page = links->pageName(pos);
         QByteArray bytes;
         std::optional<PreparedPage> prepared = conversions.take(pos);
         const QString buildError = prepared
