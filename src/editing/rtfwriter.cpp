@@ -3,6 +3,7 @@
 #include "editing/rtfcommon.h"
 #include "editing/rtfmodel.h"
 #include "platform/ansicodec.h"
+#include "platform/bytescan.h"
 
 #include <QHash>
 #include <QTextBlock>
@@ -56,7 +57,7 @@ template <typename Out> void appendNumber(Out& out, int n)
 
 template <typename Out> void appendWord(Out& out, const char* word, int n)
 {
-    out += word;
+    out.append(QByteArrayView(word));
     appendNumber(out, n);
 }
 
@@ -77,55 +78,6 @@ bool isStructural(char16_t c)
 {
     return c == 0xFFFC || c == 0xFDD0 || c == 0xFDD1;
 }
-
-// Bytes that grow by small pieces, in a QByteArray that is handed over
-// without a copy; QByteArray's own appends are slow for pieces this small.
-class Output
-{
-public:
-    void reserve(qsizetype n)
-    {
-        if (n > m_buf.size())
-            m_buf.resize(n);
-    }
-    qsizetype size() const { return m_len; }
-    char* grow(qsizetype n) // n more bytes at the end, to fill in
-    {
-        if (m_len + n > m_buf.size())
-            m_buf.resize(std::max(m_len + n, m_buf.size() * 2 + 64));
-        char* at = m_buf.data() + m_len;
-        m_len += n;
-        return at;
-    }
-    void shrink(qsizetype n) { m_len -= n; } // gives back the last n bytes of a grow()
-    void append(const char* p, qsizetype n) { std::memcpy(grow(n), p, size_t(n)); }
-    Output& operator+=(const char* text)
-    {
-        append(text, qsizetype(std::strlen(text)));
-        return *this;
-    }
-    Output& operator+=(char c)
-    {
-        *grow(1) = c;
-        return *this;
-    }
-    Output& operator+=(const QByteArray& bytes)
-    {
-        append(bytes.constData(), bytes.size());
-        return *this;
-    }
-    QByteArrayView view() const { return QByteArrayView(m_buf.constData(), m_len); }
-    QByteArray take()
-    {
-        m_buf.truncate(m_len);
-        m_len = 0;
-        return std::move(m_buf);
-    }
-
-private:
-    QByteArray m_buf;
-    qsizetype m_len = 0;
-};
 
 class Writer
 {
@@ -169,7 +121,7 @@ private:
     void writeChars(QStringView text);
     template <typename Unit> void writeBytes(const Unit* p, qsizetype n);
     void breakParagraph(const ParaState& para);
-    void header(Output& out) const;
+    void header(ByteOutput& out) const;
     QByteArray withHeader() const;
 
     const QTextDocument* m_doc; // null when writing a model
@@ -181,7 +133,8 @@ private:
     std::vector<std::optional<CharState>> m_byFormat;
     std::vector<CharState> m_styleStates; // a model's, in order of first use
     quint64 m_text = 0;                   // the model's number among the styles' texts
-    Output m_body;
+    QByteArray m_bodyBytes;
+    ByteOutput m_body{m_bodyBytes};
     CharState m_char;
     bool m_fullNext = true; // the next run writes \plain and all its words
     bool m_delimit = false; // a control word ends the output: text needs a blank first
@@ -543,14 +496,15 @@ void Writer::writeText(QStringView text, const ParaState& para)
 
 QByteArray Writer::withHeader() const
 {
-    Output out;
+    QByteArray bytes;
+    ByteOutput out(bytes);
     out.reserve(m_body.size() + 512);
     header(out);
-    out.append(m_body.view().data(), m_body.size());
+    out.append(m_body.view());
     return out.take();
 }
 
-void Writer::header(Output& h) const
+void Writer::header(ByteOutput& h) const
 {
     h += "{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl";
     for (size_t i = 0; i < m_fonts.size(); ++i) {

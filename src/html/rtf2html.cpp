@@ -18,65 +18,6 @@ enum Align { Left = 0, Right = 1, Centre = 2 };
 enum List { NoList = 0, ListStarting = 1, ItemPending = 2, ItemEnded = 3, ListEnding = 4 };
 enum Quote { NoQuote = 0, QuotePending = 1, QuoteOpen = 2, QuoteClosing = 3 };
 
-// The converter's output, appended to the caller's buffer. Appending is the
-// converter's inner loop, so bytes go through a plain cursor into room the
-// buffer was given beforehand (the buffer is sized up while writing and cut
-// to what was written at the end, whatever ends the conversion); tags are
-// literals of known length.
-class Output
-{
-public:
-    Output(QByteArray& buffer, qsizetype expected)
-        : m_buffer(buffer), m_base(buffer.size()), m_size(buffer.size())
-    {
-        room(expected);
-    }
-    ~Output() { m_buffer.resize(m_size); }
-    Output(const Output&) = delete;
-    Output& operator=(const Output&) = delete;
-
-    void append(const char* text, qsizetype n)
-    {
-        if (n <= 0) // an empty view may have no data at all
-            return;
-        if (m_size + n > m_capacity)
-            room(n);
-        std::memcpy(m_data + m_size, text, size_t(n));
-        m_size += n;
-    }
-    void append(QByteArrayView bytes) { append(bytes.data(), bytes.size()); }
-    void append(std::string_view text) { append(text.data(), qsizetype(text.size())); }
-    void append(char c)
-    {
-        if (m_size == m_capacity)
-            room(1);
-        m_data[m_size++] = c;
-    }
-    template <size_t N> void append(const char (&text)[N]) { append(text, qsizetype(N - 1)); }
-    template <typename T> Output& operator+=(const T& text)
-    {
-        append(text);
-        return *this;
-    }
-    // Whether this conversion has written anything yet.
-    bool isEmpty() const { return m_size == m_base; }
-
-private:
-    // At least `n` more bytes of room, doubling.
-    void room(qsizetype n)
-    {
-        m_buffer.resize(std::max(m_size + n, 2 * m_size + 256));
-        m_data = m_buffer.data();
-        m_capacity = m_buffer.size();
-    }
-
-    QByteArray& m_buffer;
-    const qsizetype m_base;
-    qsizetype m_size;
-    char* m_data = nullptr;
-    qsizetype m_capacity = 0;
-};
-
 constexpr uchar ParBreak = 0;
 constexpr uchar FlushOnly = 1;
 
@@ -190,8 +131,11 @@ Word lookupWord(QByteArrayView word)
 class Converter
 {
 public:
-    Converter(QByteArrayView in, QByteArray& out) : m_in(in), m_out(out, 2 * in.size())
+    // The output goes after what `out` holds, which is cut to what was
+    // written whatever ends the conversion.
+    Converter(QByteArrayView in, QByteArray& out) : m_in(in), m_out(out)
     {
+        m_out.reserve(2 * in.size());
     }
 
     void run()
@@ -504,7 +448,7 @@ private:
         // The prefix goes straight to the output; "output is not empty" means
         // before this step.
         const bool hadOutput = !m_out.isEmpty();
-        Output& prefix = m_out;
+        ByteOutput& prefix = m_out;
         if (!m_lineStarted) {
             static constexpr std::string_view closeTags[] = {"</B>", "</I>", "</U>", "</STRIKE>"};
             static constexpr std::string_view openTags[] = {"<B>", "<I>", "<U>", "<STRIKE>"};
@@ -647,7 +591,7 @@ private:
 
     const QByteArrayView m_in;
     qsizetype m_pos = 0;
-    Output m_out;
+    ByteOutput m_out;
     QList<QByteArray> m_fonts;
     QList<QByteArray> m_colours;
     QByteArray m_building;

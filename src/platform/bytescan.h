@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <cstring>
+#include <string_view>
 
 // Byte helpers for texts scanned and rebuilt at memory speed.
 
@@ -82,6 +83,80 @@ inline void appendBytes(QByteArray& to, QByteArrayView text)
 {
     appendBytes(to, text.data(), text.size());
 }
+
+// Bytes appended in small pieces after what an array holds, for the inner
+// loops of writers and converters, where QByteArray's own appends cost more
+// than the bytes: a plain cursor into room the array is given beforehand
+// (doubled when used up), the array cut to what was written when the output
+// ends or is taken.
+class ByteOutput
+{
+public:
+    explicit ByteOutput(QByteArray& to) : m_to(to), m_start(to.size()), m_size(to.size()) {}
+    ~ByteOutput() { m_to.resize(m_size); }
+    ByteOutput(const ByteOutput&) = delete;
+    ByteOutput& operator=(const ByteOutput&) = delete;
+
+    // Room for `n` more bytes.
+    void reserve(qsizetype n)
+    {
+        if (m_size + n > m_capacity)
+            room(n);
+    }
+    // `n` more bytes at the end, to fill in.
+    char* grow(qsizetype n)
+    {
+        reserve(n);
+        char* const at = m_data + m_size;
+        m_size += n;
+        return at;
+    }
+    // Gives back the last `n` bytes of a grow().
+    void shrink(qsizetype n) { m_size -= n; }
+
+    void append(const char* text, qsizetype n)
+    {
+        if (n > 0) // an empty view may have no data at all
+            std::memcpy(grow(n), text, size_t(n));
+    }
+    void append(QByteArrayView bytes) { append(bytes.data(), bytes.size()); }
+    void append(std::string_view text) { append(text.data(), qsizetype(text.size())); }
+    void append(char c) { *grow(1) = c; }
+    template <size_t N> void append(const char (&text)[N]) { append(text, qsizetype(N - 1)); }
+    template <typename T> ByteOutput& operator+=(const T& text)
+    {
+        append(text);
+        return *this;
+    }
+
+    // What this output wrote so far.
+    qsizetype size() const { return m_size - m_start; }
+    bool isEmpty() const { return m_size == m_start; }
+    QByteArrayView view() const { return QByteArrayView(m_data + m_start, size()); }
+    // The array, cut to what was written; the output starts again, empty.
+    QByteArray take()
+    {
+        m_to.resize(m_size);
+        m_start = m_size = m_capacity = 0;
+        m_data = nullptr;
+        return std::move(m_to);
+    }
+
+private:
+    // At least `n` more bytes of room, doubling.
+    void room(qsizetype n)
+    {
+        m_to.resize(std::max(m_size + n, 2 * m_size + 256));
+        m_data = m_to.data();
+        m_capacity = m_to.size();
+    }
+
+    QByteArray& m_to;
+    qsizetype m_start;
+    qsizetype m_size;
+    char* m_data = nullptr;
+    qsizetype m_capacity = 0;
+};
 
 // The value of a hexadecimal digit of either case, or -1.
 inline int hexValue(char c)
