@@ -24,7 +24,6 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-
 // Groups whose content is no text of the topic.
 bool isSkippedDestination(std::string_view word)
 {

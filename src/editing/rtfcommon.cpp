@@ -75,13 +75,6 @@ QStringList fontTableEntry(const QTextCharFormat& format)
     return format.stringProperty(FontTableEntry).split(QLatin1Char('\n'));
 }
 
-QByteArray familyWord(const QString& family, const QTextCharFormat& format)
-{
-    return familyWord(family, fontTableEntry(format),
-                      format.hasProperty(QTextFormat::FontStyleHint) ? format.fontStyleHint()
-                                                                     : QFont::AnyStyle);
-}
-
 QByteArray familyWord(const QString& family, const QStringList& entry, QFont::StyleHint hint)
 {
     struct Known {

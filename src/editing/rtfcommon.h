@@ -54,10 +54,8 @@ struct CharAttributes {
 CharAttributes charAttributes(const QTextCharFormat& format, const QFont& defaults);
 
 // The family word for a font (without the leading "\f"): well-known names
-// first, then what a font table said, then the style hint, else "nil".
-QByteArray familyWord(const QString& family, const QTextCharFormat& format);
-// The same from the parts: the format's FontTableEntry split at its line
-// feeds and its style hint (AnyStyle when it has none).
+// first, then what a font table said (a format's FontTableEntry split at its
+// line feeds), then the style hint (AnyStyle when there is none), else "nil".
 QByteArray familyWord(const QString& family, const QStringList& entry, QFont::StyleHint hint);
 
 // The three parts of FontTableEntry; empty when the format has none.

@@ -491,7 +491,7 @@ void TSRichEdit::setSelectionFontName(const QString& name)
         return;
     QTextCharFormat f;
     f.setFontFamilies({name});
-    const QByteArray word = rtf::familyWord(name, QTextCharFormat());
+    const QByteArray word = rtf::familyWord(name, {}, QFont::AnyStyle);
     f.setFontStyleHint(word == "swiss"    ? QFont::SansSerif
                        : word == "roman"  ? QFont::Serif
                        : word == "modern" ? QFont::TypeWriter
