@@ -408,15 +408,20 @@ private:
                 m_spans.pop_back();
                 return tag;
             }
+            // A tag begins with "<S" or "<U" in either case, at the stretch's
+            // last byte (its next byte after the stretch) or before.
             const char* const from = text + span.from;
-            for (const char* p = prevByte(from, text + span.to, '<'); p;
-                 p = prevByte(from, p, '<')) {
-                if (const qsizetype v = p - text; tagAt(v)) {
-                    span.to = v;
-                    if (span.from == span.to)
-                        m_spans.pop_back();
-                    return v;
-                }
+            const char* p = span.from < span.to ? text + span.to - 1 : nullptr;
+            if (p && (*p != '<' || !tagAt(p - text))) {
+                do
+                    p = prevBytePair(from, p + 1, '<', 's', 'u');
+                while (p && !tagAt(p - text));
+            }
+            if (p) {
+                span.to = p - text;
+                if (span.from == span.to)
+                    m_spans.pop_back();
+                return span.to;
             }
             m_spans.pop_back();
         }
@@ -495,13 +500,18 @@ QByteArray HtmlPageWriter::translateAll(QByteArray page, QByteArrayView pattern,
     return result;
 }
 
-QByteArray trimmedText(QByteArrayView s)
+QByteArrayView trimmedView(QByteArrayView s)
 {
     while (!s.isEmpty() && uchar(s.front()) <= ' ')
         s = s.sliced(1);
     while (!s.isEmpty() && uchar(s.back()) <= ' ')
         s.chop(1);
-    return s.toByteArray();
+    return s;
+}
+
+QByteArray trimmedText(QByteArrayView s)
+{
+    return trimmedView(s).toByteArray();
 }
 
 QString writeExportFile(const QString& path, QByteArrayView bytes)
@@ -742,9 +752,11 @@ qsizetype HtmlPageWriter::image(PageEditor& page, qsizetype at, int position)
         line.append(QByteArray::number(m_project.Topics.Get(position)->Number));
         m_log.AddLogLine(line);
     }
-    QByteArray img;
-    img.reserve(source.source.size() + 12);
-    img.append("<IMG SRC=\"").append(source.source).append("\">");
+    QByteArray& img = m_objectText;
+    img.truncate(0);
+    appendBytes(img, "<IMG SRC=\"", 10);
+    appendBytes(img, source.source);
+    appendBytes(img, "\">", 2);
     page.replace(at, markupEnd - at, img);
     return at;
 }
@@ -755,22 +767,35 @@ qsizetype HtmlPageWriter::button(PageEditor& page, qsizetype at, int position)
     qsizetype i = at + 8;
     while (i < size && page[i] != ',' && page[i] != '}')
         ++i;
-    const QByteArray caption = trimmedText(page.view(at + 8, i - at - 8));
-    QByteArray macro;
     qsizetype end = i < size ? i + 1 : i;
+    qsizetype macroEnd = i; // the macro: from after the comma up to here
     if (i < size && page[i] == ',') {
         const qsizetype close = page.indexOf('}', i + 1);
-        const qsizetype stop = close < 0 ? size : close;
-        macro = page.view(i + 1, stop - i - 1).toByteArray();
-        end = close < 0 ? stop : stop + 1;
+        macroEnd = close < 0 ? size : close;
+        end = close < 0 ? macroEnd : macroEnd + 1;
     }
-    const QByteArray url = ResolveLinkTarget("!" + trimmedText(markupText(macro)), position);
-    if (url.isEmpty())
-        page.replace(at, end - at, {});
-    else
-        page.replace(at, end - at,
-                     "<BUTTON onClick=\"document.location='" + url + "'\">" + caption +
-                         "</BUTTON>");
+    // One look at the marker: the views stay good until the page changes.
+    const QByteArrayView marker = page.view(at, end - at);
+    const QByteArrayView caption = trimmedView(marker.sliced(8, i - at - 8));
+    QByteArray& target = m_target;
+    target.truncate(0);
+    appendBytes(target, "!", 1);
+    if (macroEnd > i) {
+        const QByteArrayView macro = marker.sliced(i + 1 - at, macroEnd - i - 1);
+        appendBytes(target,
+                    trimmedView(macro.contains('&') ? markupText(macro.toByteArray()) : macro));
+    }
+    resolveInto(target, position, m_url);
+    QByteArray& text = m_objectText;
+    text.truncate(0);
+    if (!m_url.isEmpty()) {
+        appendBytes(text, "<BUTTON onClick=\"document.location='");
+        appendBytes(text, m_url);
+        appendBytes(text, "'\">");
+        appendBytes(text, caption);
+        appendBytes(text, "</BUTTON>");
+    }
+    page.replace(at, end - at, text);
     return at;
 }
 
@@ -803,7 +828,12 @@ qsizetype HtmlPageWriter::multimedia(PageEditor& page, qsizetype at, int positio
     if (!existsInExport(file))
         m_log.AddLogLine("  Multimedia file not found: \"" + file + "\" in topic #" +
                          QByteArray::number(m_project.Topics.Get(position)->Number));
-    page.replace(at, (i < size ? i + 1 : i) - at, "<EMBED SRC=\"" + file + "\">");
+    QByteArray& text = m_objectText;
+    text.truncate(0);
+    appendBytes(text, "<EMBED SRC=\"", 12);
+    appendBytes(text, file);
+    appendBytes(text, "\">", 2);
+    page.replace(at, (i < size ? i + 1 : i) - at, text);
     return at;
 }
 
@@ -977,7 +1007,7 @@ void HtmlPageWriter::resolveInto(QByteArrayView target, int position, QByteArray
     if (target.isEmpty())
         return;
     if (target.front() == '!') {
-        url = resolveMacro(target);
+        resolveMacro(target, url);
         return;
     }
 
@@ -1000,7 +1030,7 @@ void HtmlPageWriter::resolveInto(QByteArrayView target, int position, QByteArray
     }
 }
 
-QByteArray HtmlPageWriter::resolveMacro(QByteArrayView target)
+void HtmlPageWriter::resolveMacro(QByteArrayView target, QByteArray& url)
 {
     enum Kind { Program, Context, ContextNumber };
     static const struct {
@@ -1024,9 +1054,12 @@ QByteArray HtmlPageWriter::resolveMacro(QByteArrayView target)
         // The arguments end at the first ")" or before the target's last
         // character. A program's first two arguments are kept (a third and
         // later one is ignored), a context's last.
-        std::string args[2];
+        std::string (&args)[2] = m_macroArgs;
+        args[0].clear();
+        args[1].clear();
         int arg = 0;
-        QByteArray file;
+        std::string& file = m_macroFile;
+        file.clear();
         bool hasFile = false;
         bool commaSeen = false;
         bool quoted = false;
@@ -1036,12 +1069,13 @@ QByteArray HtmlPageWriter::resolveMacro(QByteArrayView target)
                 quoted = !quoted;
             } else if (m.kind != Program && c == '>') {
                 if (!hasFile) {
-                    file = bytesOf(args[0]).toByteArray();
+                    file = args[0];
                     hasFile = true;
                 }
             } else if (c == ',' && !quoted) {
                 if (m.kind != Program && !commaSeen) {
-                    file = trimmedText(bytesOf(args[0]));
+                    const QByteArrayView trimmed = trimmedView(bytesOf(args[0]));
+                    file.assign(trimmed.data(), size_t(trimmed.size()));
                     hasFile = commaSeen = true;
                 }
                 if (m.kind == Program)
@@ -1052,17 +1086,25 @@ QByteArray HtmlPageWriter::resolveMacro(QByteArrayView target)
                 args[arg] += c;
             }
         }
-        if (m.kind == Program)
-            return trimmedText(bytesOf(args[arg > 0 ? 1 : 0]));
-        const QByteArray value = trimmedText(bytesOf(args[0]));
-        if (m.kind == Context) {
-            const int pos = topicByContext(value);
-            return pos < 0 ? QByteArray() : links().pageName(pos).toByteArray();
+        if (m.kind == Program) {
+            appendBytes(url, trimmedView(bytesOf(args[arg > 0 ? 1 : 0])));
+            return;
         }
-        const QByteArray page = "help" + value + ".html";
-        return file.isEmpty() ? page : changeFileExt(file, ".chm") + "::/" + page;
+        const QByteArrayView value = trimmedView(bytesOf(args[0]));
+        if (m.kind == Context) {
+            if (const int pos = topicByContext(value); pos >= 0)
+                appendBytes(url, links().pageName(pos));
+            return;
+        }
+        if (!file.empty()) {
+            appendBytes(url, changeFileExt(bytesOf(file), ".chm"));
+            appendBytes(url, "::/", 3);
+        }
+        appendBytes(url, "help", 4);
+        appendBytes(url, value);
+        appendBytes(url, ".html", 5);
+        return;
     }
-    return QByteArray();
 }
 
 bool HtmlPageWriter::existsInExport(QByteArrayView name)

@@ -161,7 +161,8 @@ private:
     qsizetype multimedia(PageEditor& page, qsizetype at, int position);
     // ResolveLinkTarget into `url`, which must not hold the target.
     void resolveInto(QByteArrayView target, int position, QByteArray& url);
-    QByteArray resolveMacro(QByteArrayView target);
+    // A macro target ("!JI(...)") into `url`, which is empty.
+    void resolveMacro(QByteArrayView target, QByteArray& url);
     int topicByContext(QByteArrayView context);
     // The topics of a link's name, anchors with "]" included.
     LinkIndex::Topics topicsOf(QByteArrayView name);
@@ -177,6 +178,10 @@ private:
     bool m_linksOnly = false; // made by SetLinksOnly
     QByteArray m_url;         // room for a link's URL
     QByteArray m_room;        // a buffer for the next pass's page
+    QByteArray m_target;      // room for a button's macro target
+    QByteArray m_objectText;  // room for what replaces a picture, button or media
+    std::string m_macroArgs[2]; // room for a macro's arguments
+    std::string m_macroFile;
     QHash<QByteArray, int> m_bracketAnchors; // the same for names holding "]"
     // Files of the export folder that the export itself does not write, as
     // found; the converter's PNG files are noted when it runs.

@@ -37,31 +37,40 @@ inline const char* nextByte(const char* p, const char* end, char c)
     return p;
 }
 
-// The last `c` before `end` and at or after `begin`, or nullptr: the same
-// eight at a time, backwards.
-inline const char* prevByte(const char* begin, const char* end, char c)
+// The last `c` at or after `begin` whose next byte, which lies before `end`,
+// is `a` or `b` with ASCII letter case ignored (`a` and `b` lower-case
+// letters); nullptr if there is none. For the few places where a tag of a
+// kind may begin ("<u", "<s") in a page full of other tags: eight places
+// are tested at a time, backwards.
+inline const char* prevBytePair(const char* begin, const char* end, char c, char a, char b)
 {
     constexpr quint64 ones = 0x0101010101010101ULL;
     constexpr quint64 low7 = ones * 0x7F;
-    const quint64 pattern = ones * uchar(c);
-    const char* p = end;
+    // The high bit of each zero byte of x, and of no other: no carry crosses
+    // from one byte into the next, so the last one found is true.
+    auto zeroBytes = [](quint64 x) { return ~(((x & low7) + low7) | x | low7); };
+    const quint64 lower = ones * 0x20;
+    const char* p = end - 1; // the places before p are left to test
     for (; p - begin >= 8; p -= 8) {
-        quint64 word;
-        std::memcpy(&word, p - 8, 8);
-        const quint64 x = word ^ pattern;
-        // The high bit of each zero byte of x, and of no other: no carry
-        // crosses from one byte into the next, so the last one found is true.
-        const quint64 zero = ~(((x & low7) + low7) | x | low7);
-        if (zero != 0) {
+        quint64 here;
+        quint64 next;
+        std::memcpy(&here, p - 8, 8);
+        std::memcpy(&next, p - 7, 8);
+        next |= lower;
+        const quint64 hits = zeroBytes(here ^ (ones * uchar(c))) &
+                             (zeroBytes(next ^ (ones * uchar(a))) | zeroBytes(next ^ (ones * uchar(b))));
+        if (hits != 0) {
             if constexpr (std::endian::native == std::endian::little)
-                return p - 1 - (std::countl_zero(zero) >> 3);
+                return p - 1 - (std::countl_zero(hits) >> 3);
             else
-                return p - 1 - (std::countr_zero(zero) >> 3);
+                return p - 1 - (std::countr_zero(hits) >> 3);
         }
     }
-    while (p > begin)
-        if (*--p == c)
-            return p;
+    for (; p > begin; --p) {
+        const char next = char(p[0] | 0x20);
+        if (p[-1] == c && (next == a || next == b))
+            return p - 1;
+    }
     return nullptr;
 }
 

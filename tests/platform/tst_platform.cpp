@@ -151,6 +151,10 @@ void TestPlatform::byteSearchFindsWhatALoopFinds()
 {
     const QByteArray texts[] = {
         QByteArray("<a\x01<\x80\xff=<\x3d<<<\x00<b", 15),
+        // "s" and "u" beside bytes one bit or a case away: "S", "U", "3", "5", "q", "w", 0xD3, 0xF5.
+        QByteArray("<s<S<u<U<3<5<q<w<\xd3<\xf5s<<u<<", 26),
+        QByteArray("x<\x01u\x01<\x01<\x01s<\x7fu<sU<<Uu", 20),
+        QByteArray("<=s<=U<>u=<=s..<=u"),
         QByteArray("\x01\x01\x01\x01\x01\x01\x01\x01<\x01\x01\x01\x01\x01\x01\x01", 16),
         QByteArray("no tag in these twenty bytes\x80\xff"),
         QByteArray(40, '<'),
@@ -162,12 +166,13 @@ void TestPlatform::byteSearchFindsWhatALoopFinds()
                 const char* first = data + from;
                 while (first < data + to && *first != '<')
                     ++first;
+                // The last "<" followed by "s" or "u" in either case.
                 const char* last = nullptr;
-                for (const char* p = data + from; p < data + to; ++p)
-                    if (*p == '<')
+                for (const char* p = data + from; p + 1 < data + to; ++p)
+                    if (p[0] == '<' && (p[1] == 's' || p[1] == 'S' || p[1] == 'u' || p[1] == 'U'))
                         last = p;
                 QCOMPARE(nextByte(data + from, data + to, '<'), first);
-                QCOMPARE(prevByte(data + from, data + to, '<'), last);
+                QCOMPARE(prevBytePair(data + from, data + to, '<', 's', 'u'), last);
             }
         }
     }
