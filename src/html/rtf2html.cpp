@@ -5,6 +5,7 @@
 #include <QList>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -178,6 +179,47 @@ private:
         return p - begin;
     }
 
+    // Where the control word from `from` on ends: at the first byte that
+    // endsWord. Control words are mostly a few lower-case letters, which are
+    // passed over eight at a time.
+    qsizetype wordEnd(qsizetype from) const
+    {
+        constexpr quint64 ones = 0x0101010101010101ULL;
+        constexpr quint64 low7 = ones * 0x7F;
+        constexpr quint64 high = ones * 0x80;
+        const char* const begin = m_in.data();
+        const char* const end = begin + m_in.size();
+        const char* p = begin + from;
+        for (;;) {
+            if (end - p >= 8) {
+                quint64 word;
+                std::memcpy(&word, p, 8);
+                // The high bit of each byte from "a" to "z": no carry crosses
+                // into the next byte.
+                const quint64 low = word & low7;
+                const quint64 letters =
+                    (low + ones * (0x80 - 'a')) & ~(low + ones * (0x80 - 'z' - 1)) & ~word & high;
+                const quint64 others = ~letters & high;
+                if (others == 0) {
+                    p += 8;
+                    continue;
+                }
+                if constexpr (std::endian::native == std::endian::little)
+                    p += std::countr_zero(others) >> 3;
+                else
+                    p += std::countl_zero(others) >> 3;
+            } else {
+                while (p < end && *p >= 'a' && *p <= 'z')
+                    ++p;
+                if (p == end)
+                    return p - begin;
+            }
+            if (endsWord(uchar(*p)))
+                return p - begin;
+            ++p; // neither a letter nor an end: part of the word
+        }
+    }
+
     static bool endsTextRun(uchar c)
     {
         // Looked up for every byte of text, so from a table.
@@ -274,7 +316,7 @@ private:
     void controlWord()
     {
         const qsizetype wordStart = m_pos++;
-        m_pos = scan(m_pos, endsWord);
+        m_pos = wordEnd(m_pos);
         const QByteArrayView word = m_in.sliced(wordStart, m_pos - wordStart);
         if (at(m_pos) == '-')
             ++m_pos;
@@ -309,77 +351,97 @@ private:
 
     void apply(QByteArrayView word, QByteArrayView param)
     {
-        const Word w = lookupWord(word);
         auto n = [&](int fallback) { return number(param, fallback); };
-        if (w == WDeff) {
+        switch (lookupWord(word)) {
+        case WNone:
+            break;
+        case WDeff:
             m_defaultFont = n(0);
-        } else if (w == WFonttbl) {
+            break;
+        case WFonttbl:
             m_fontTable = true;
-        } else if (w == WF && m_fontTable) {
-            fontEntry();
-        } else if (w == WF) {
-            const int f = n(0);
-            if (f != m_font) {
+            break;
+        case WF:
+            if (m_fontTable) {
+                fontEntry();
+            } else if (const int f = n(0); f != m_font) {
                 m_font = f;
                 m_fontChanged = true;
                 m_settled = false;
             }
-        } else if (w == WRed) {
+            break;
+        case WRed:
             m_building = "#";
             appendHex2(m_building, n(255));
             m_building.truncate(10);
-        } else if (w == WGreen) {
+            break;
+        case WGreen:
             appendHex2(m_building, n(255));
             m_building.truncate(10);
-        } else if (w == WBlue) {
+            break;
+        case WBlue:
             appendHex2(m_building, n(255));
             m_building.truncate(10);
             m_colours.append(m_building);
-        } else if (w == WDeflang) {
+            break;
+        case WDeflang:
             reset();
-        } else if (w == WPlain) {
+            break;
+        case WPlain:
             plain();
-        } else if (w == WFs) {
-            const int size = htmlSize(n(11) / 2);
-            if (size != m_size) {
+            break;
+        case WFs:
+            if (const int size = htmlSize(n(11) / 2); size != m_size) {
                 m_size = size;
                 m_fontChanged = true;
                 m_settled = false;
             }
-        } else if (w == WCf) {
-            const int colour = n(0);
-            if (colour != m_colour) {
+            break;
+        case WCf:
+            if (const int colour = n(0); colour != m_colour) {
                 m_colour = colour;
                 m_fontChanged = true;
                 m_settled = false;
             }
-        } else if (w == WB) {
+            break;
+        case WB:
             ask(m_bold);
-        } else if (w == WI) {
+            break;
+        case WI:
             ask(m_italic);
-        } else if (w == WUl) {
+            break;
+        case WUl:
             ask(m_underline);
-        } else if (w == WStrike) {
+            break;
+        case WStrike:
             ask(m_strike);
-        } else if (w == WTab) {
+            break;
+        case WTab:
             put(9);
-        } else if (w == WBullet) {
+            break;
+        case WBullet:
             put(149);
-        } else if (w == WEndash) {
+            break;
+        case WEndash:
             put(150);
-        } else if (w == WEmdash) {
+            break;
+        case WEmdash:
             put(151);
-        } else if (w == WQc) {
+            break;
+        case WQc:
             m_align = Centre;
             m_lineStarted = false;
-        } else if (w == WQr) {
+            break;
+        case WQr:
             m_align = Right;
             m_lineStarted = false;
-        } else if (w == WLi) {
+            break;
+        case WLi:
             m_lineStarted = false;
             if (n(0) > 20 && m_quote == NoQuote && m_list == NoList)
                 m_quote = QuotePending;
-        } else if (w == WPard) {
+            break;
+        case WPard:
             m_align = Left;
             m_lineStarted = false;
             if (m_quote > NoQuote)
@@ -388,16 +450,19 @@ private:
                 m_list = ListEnding;
             if (m_list == ListEnding || m_quote == QuoteClosing)
                 put(FlushOnly);
-        } else if (w == WPar) {
+            break;
+        case WPar:
             if (m_list == ItemPending)
                 m_list = ItemEnded;
             m_lineStarted = false;
             if (m_list == NoList)
                 put(ParBreak);
-        } else if (w == WPntext) {
+            break;
+        case WPntext:
             m_lineStarted = false;
             m_list = ItemPending;
             skipGroup(m_depth);
+            break;
         }
     }
 

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void convert();
     void outOfRange_data();
     void outOfRange();
+    void controlWordEndsOnlyAtItsDelimiters();
 };
 
 void TestRtfToHtml::convert_data()
@@ -135,6 +136,31 @@ void TestRtfToHtml::outOfRange()
 {
     QFETCH(QByteArray, rtf);
     QVERIFY_THROWS_EXCEPTION(RtfToHtmlError, RtfToHtml(rtf));
+}
+
+// A control word runs on through every byte but a blank, "-", ";", "\\",
+// a brace or a digit: also through capitals, line breaks and bytes above 127,
+// wherever such a byte falls in the eight bytes the converter reads at once.
+void TestRtfToHtml::controlWordEndsOnlyAtItsDelimiters()
+{
+    const QByteArray start = "\\pard\\plain\\f0\\fs24 x\\";
+    const QByteArray joined = RtfToHtml(doc("\\pard\\plain\\f0\\fs24 xy"));
+    const QByteArray ended = RtfToHtml(doc("\\pard\\plain\\f0\\fs24 xpar y"));
+    for (int letters = 1; letters <= 10; ++letters) {
+        const QByteArray word(letters, 'q');
+        for (const char odd : {'A', 'Z', '`', '*', '\r', '\x80', '\xe1', '\xfa'}) {
+            // One unknown word: "y" follows "x" at once.
+            QVERIFY2(RtfToHtml(doc(start + word + odd + "par y")) == joined,
+                     qPrintable(QStringLiteral("%1 letters, then byte %2").arg(letters).arg(int(uchar(odd)))));
+        }
+        // The word ends at a blank, ";" or a brace, which is passed over:
+        // "par y" is text.
+        for (const char end : {' ', ';', '{', '}'})
+            QVERIFY2(RtfToHtml(doc(start + word + end + "par y")) == ended,
+                     qPrintable(QStringLiteral("%1 letters, then %2").arg(letters).arg(end)));
+        // A word that runs to the end of the text.
+        QCOMPARE(RtfToHtml("{\\rtf1 \\" + word), QByteArray());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRtfToHtml)
