@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cstring>
 #include <limits>
 
@@ -514,6 +515,24 @@ QByteArray trimmedText(QByteArrayView s)
     return trimmedView(s).toByteArray();
 }
 
+// A log line that names a file or target and the topic: `before`, the name,
+// `after`, the topic's number. Made in one piece: an export may log tens of
+// thousands of them.
+QByteArray namedLogLine(QByteArrayView before, QByteArrayView name, QByteArrayView after,
+                        qint32 topic)
+{
+    char digits[16];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, topic);
+    const QByteArrayView number(digits, end - digits);
+    QByteArray line;
+    line.reserve(before.size() + name.size() + after.size() + number.size());
+    appendBytes(line, before);
+    appendBytes(line, name);
+    appendBytes(line, after);
+    appendBytes(line, number);
+    return line;
+}
+
 QString writeExportFile(const QString& path, QByteArrayView bytes)
 {
     OutputFile file(path);
@@ -745,13 +764,12 @@ qsizetype HtmlPageWriter::image(PageEditor& page, qsizetype at, int position)
         if (!m_converterRan)
             m_images.insert(name, source);
     }
-    if (source.kind != ImageSource::Found) {
-        QByteArray line = source.kind == ImageSource::Converted ? "  Image Auto-Converted: \""
-                                                                : "  Unresolved image link to: \"";
-        line.append(name).append("\" in topic #");
-        line.append(QByteArray::number(m_project.Topics.Get(position)->Number));
-        m_log.AddLogLine(line);
-    }
+    if (source.kind != ImageSource::Found)
+        m_log.AddLogLine(namedLogLine(source.kind == ImageSource::Converted
+                                          ? "  Image Auto-Converted: \""
+                                          : "  Unresolved image link to: \"",
+                                      name, "\" in topic #",
+                                      m_project.Topics.Get(position)->Number));
     QByteArray& img = m_objectText;
     img.truncate(0);
     appendBytes(img, "<IMG SRC=\"", 10);
@@ -826,8 +844,8 @@ qsizetype HtmlPageWriter::multimedia(PageEditor& page, qsizetype at, int positio
         return at;
     }
     if (!existsInExport(file))
-        m_log.AddLogLine("  Multimedia file not found: \"" + file + "\" in topic #" +
-                         QByteArray::number(m_project.Topics.Get(position)->Number));
+        m_log.AddLogLine(namedLogLine("  Multimedia file not found: \"", file, "\" in topic #",
+                                      m_project.Topics.Get(position)->Number));
     QByteArray& text = m_objectText;
     text.truncate(0);
     appendBytes(text, "<EMBED SRC=\"", 12);
@@ -1025,8 +1043,8 @@ void HtmlPageWriter::resolveInto(QByteArrayView target, int position, QByteArray
         appendBytes(url, "#", 1);
         appendBytes(url, name);
     } else {
-        m_log.AddLogLine("Unable to resolve link \"" + target.toByteArray() + "\" in topic #" +
-                         QByteArray::number(links().number(position)));
+        m_log.AddLogLine(namedLogLine("Unable to resolve link \"", target, "\" in topic #",
+                                      links().number(position)));
     }
 }
 
