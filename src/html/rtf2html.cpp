@@ -156,9 +156,7 @@ public:
             } else {
                 put(c);
                 ++m_pos;
-                const qsizetype start = m_pos;
-                m_pos = scan(start, endsTextRun);
-                m_out.append(m_in.sliced(start, m_pos - start));
+                copyTextRun();
             }
         }
         if (m_fontOpen)
@@ -218,6 +216,22 @@ private:
                 return p - begin;
             ++p; // neither a letter nor an end: part of the word
         }
+    }
+
+    // The rest of a run of plain text, copied as it is read: runs are short
+    // (a few words between control words), and a copy of its own for each
+    // would cost more than its bytes.
+    void copyTextRun()
+    {
+        const char* p = m_in.data() + m_pos;
+        const char* const end = m_in.data() + m_in.size();
+        const qsizetype room = end - p;
+        char* const start = m_out.grow(room);
+        char* out = start;
+        while (p < end && !endsTextRun(uchar(*p)))
+            *out++ = *p++;
+        m_out.shrink(room - (out - start));
+        m_pos = p - m_in.data();
     }
 
     static bool endsTextRun(uchar c)
