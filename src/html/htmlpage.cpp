@@ -185,8 +185,9 @@ class HtmlPageWriter::PageEditor
 {
 public:
     // `room` becomes the new page's buffer: what it holds is dropped, its
-    // capacity kept.
-    PageEditor(const QByteArray& page, QByteArray room) : m_src(page), m_out(std::move(room))
+    // capacity kept. `scratch` is room for a hotspot being rewritten.
+    PageEditor(const QByteArray& page, QByteArray room, QByteArray& scratch)
+        : m_src(page), m_out(std::move(room)), m_scratch(scratch)
     {
         m_out.truncate(0);
     }
@@ -471,7 +472,7 @@ private:
     std::vector<Span> m_moved; // room for noteEdit
     qsizetype m_frontier = 0;
     Found m_nextU, m_nextStrike;
-    QByteArray m_scratch;
+    QByteArray& m_scratch;
 };
 
 // Handles each marker of one kind, searching on from the earliest place the
@@ -488,7 +489,7 @@ QByteArray HtmlPageWriter::translateAll(QByteArray page, QByteArrayView pattern,
     // holding "[link=" and "<U>"); every honest marker is a piece of the page
     // as it came, so a count far past its size means a loop, which ends here.
     qsizetype budget = 2 * page.size() + 16;
-    PageEditor editor(page, std::move(m_room));
+    PageEditor editor(page, std::move(m_room), m_scratch);
     qsizetype from = 0;
     for (qsizetype at; budget-- > 0 && (at = editor.find(pattern, from)) >= 0;)
         from = std::max<qsizetype>(0, handle(editor, at) - pattern.size());

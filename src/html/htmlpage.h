@@ -178,6 +178,7 @@ private:
     bool m_linksOnly = false; // made by SetLinksOnly
     QByteArray m_url;         // room for a link's URL
     QByteArray m_room;        // a buffer for the next pass's page
+    QByteArray m_scratch;     // room for the passes' hotspots
     QByteArray m_target;      // room for a button's macro target
     QByteArray m_objectText;  // room for what replaces a picture, button or media
     std::string m_macroArgs[2]; // room for a macro's arguments
