@@ -228,6 +228,26 @@ private:
         const qsizetype room = end - p;
         char* const start = m_out.grow(room);
         char* out = start;
+#ifdef QUILLORY_SSE2
+        // Sixteen bytes at a time, copied whole (the room taken is the rest
+        // of the input), up to the first that ends the run.
+        const __m128i high3 = _mm_set1_epi8(char(0xE0));
+        const __m128i zero = _mm_setzero_si128();
+        for (; end - p >= 16; p += 16, out += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+            auto is = [&](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+            const __m128i ends = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(_mm_and_si128(bytes, high3), zero), // below 32
+                             _mm_or_si128(is('<'), is('>'))),
+                _mm_or_si128(is('\\'), _mm_or_si128(is('{'), is('}'))));
+            if (const auto mask = quint32(_mm_movemask_epi8(ends)); mask != 0) {
+                p += std::countr_zero(mask);
+                out += std::countr_zero(mask);
+                break;
+            }
+        }
+#endif
         while (p < end && !endsTextRun(uchar(*p)))
             *out++ = *p++;
         m_out.shrink(room - (out - start));

@@ -10,6 +10,11 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
+#include <emmintrin.h>
+#define QUILLORY_SSE2 1
+#endif
+
 // Byte helpers for texts scanned and rebuilt at memory speed.
 
 // The first `c` at or after `p`, or `end`. For bytes that stand a few
@@ -51,6 +56,24 @@ inline const char* prevBytePair(const char* begin, const char* end, char c, char
     auto zeroBytes = [](quint64 x) { return ~(((x & low7) + low7) | x | low7); };
     const quint64 lower = ones * 0x20;
     const char* p = end - 1; // the places before p are left to test
+#ifdef QUILLORY_SSE2
+    // Sixteen places at a time where the processor has the instructions
+    // (every x86-64 one).
+    const __m128i cs = _mm_set1_epi8(c);
+    const __m128i as = _mm_set1_epi8(a);
+    const __m128i bs = _mm_set1_epi8(b);
+    const __m128i lowers = _mm_set1_epi8(0x20);
+    for (; p - begin >= 16; p -= 16) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 16));
+        const __m128i next =
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 15)), lowers);
+        const __m128i hits =
+            _mm_and_si128(_mm_cmpeq_epi8(here, cs),
+                          _mm_or_si128(_mm_cmpeq_epi8(next, as), _mm_cmpeq_epi8(next, bs)));
+        if (const auto mask = quint32(_mm_movemask_epi8(hits)); mask != 0)
+            return p - 16 + (31 - std::countl_zero(mask));
+    }
+#endif
     for (; p - begin >= 8; p -= 8) {
         quint64 here;
         quint64 next;

@@ -31,6 +31,7 @@ private Q_SLOTS:
     void outOfRange_data();
     void outOfRange();
     void controlWordEndsOnlyAtItsDelimiters();
+    void textRunEndsAtEveryPlace();
 };
 
 void TestRtfToHtml::convert_data()
@@ -160,6 +161,24 @@ void TestRtfToHtml::controlWordEndsOnlyAtItsDelimiters()
                      qPrintable(QStringLiteral("%1 letters, then %2").arg(letters).arg(end)));
         // A word that runs to the end of the text.
         QCOMPARE(RtfToHtml("{\\rtf1 \\" + word), QByteArray());
+    }
+}
+
+// A run of plain text is copied many bytes at a time: it must end at the
+// first byte that ends it, wherever that falls, and keep every byte before.
+void TestRtfToHtml::textRunEndsAtEveryPlace()
+{
+    const QByteArray kinds = "a\xe9 Z~\x7f\x80|";
+    const std::pair<QByteArray, QByteArray> ends[] = {
+        {"<", "&lt;"}, {">", "&gt;"}, {"\r\n", ""}, {"\t", ""}, {"{", ""}, {"}", ""}, {"\\\\", "\\"}};
+    for (int length = 0; length <= 40; ++length) {
+        QByteArray run;
+        for (int i = 0; i < length; ++i)
+            run += kinds[i % kinds.size()];
+        for (const auto& [end, shown] : ends) {
+            QCOMPARE(RtfToHtml(doc("\\pard\\plain\\f0\\fs24 " + run + end + "b")),
+                     run + shown + "b\r\n<BR>");
+        }
     }
 }
 
