@@ -2,13 +2,13 @@
 
 #include "platform/bytescan.h"
 
-#include <QList>
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace
 {
@@ -38,17 +38,34 @@ int htmlSize(int points)
     return 6;
 }
 
-// The number in upper-case hexadecimal, at least two digits.
-void appendHex2(QByteArray& out, int n)
+// A colour being read from the colour table: "#RRGGBB", each component in
+// upper-case hexadecimal of at least two digits, the whole cut to ten
+// characters (a component above 255 has more digits).
+class ColourText
 {
-    static const char digits[] = "0123456789ABCDEF";
-    char text[8];
-    int length = 0;
-    for (unsigned v = unsigned(n); v != 0 || length < 2; v >>= 4)
-        text[length++] = digits[v & 15];
-    while (length > 0)
-        out += text[--length];
-}
+public:
+    void start() { m_length = 0, append('#'); }
+    void component(int n)
+    {
+        static const char digits[] = "0123456789ABCDEF";
+        char text[8];
+        int length = 0;
+        for (unsigned v = unsigned(n); v != 0 || length < 2; v >>= 4)
+            text[length++] = digits[v & 15];
+        while (length > 0)
+            append(text[--length]);
+    }
+    QByteArrayView text() const { return QByteArrayView(m_text, m_length); }
+
+private:
+    void append(char c)
+    {
+        if (m_length < int(sizeof m_text))
+            m_text[m_length++] = c;
+    }
+    char m_text[10];
+    int m_length = 0;
+};
 
 enum Word {
     WNone,
@@ -405,18 +422,15 @@ private:
             }
             break;
         case WRed:
-            m_building = "#";
-            appendHex2(m_building, n(255));
-            m_building.truncate(10);
+            m_building.start();
+            m_building.component(n(255));
             break;
         case WGreen:
-            appendHex2(m_building, n(255));
-            m_building.truncate(10);
+            m_building.component(n(255));
             break;
         case WBlue:
-            appendHex2(m_building, n(255));
-            m_building.truncate(10);
-            m_colours.append(m_building);
+            m_building.component(n(255));
+            m_colours.push_back(m_building);
             break;
         case WDeflang:
             reset();
@@ -539,7 +553,7 @@ private:
         const QByteArrayView name = m_in.sliced(start, m_pos - start);
         m_pos = std::min(m_pos + 2, m_in.size());
         --m_depth;
-        m_fonts.append(name.first(std::min<qsizetype>(name.size(), 63)).toByteArray());
+        m_fonts.push_back(name.first(std::min<qsizetype>(name.size(), 63)));
     }
 
     void put(uchar c)
@@ -615,8 +629,8 @@ private:
             if (m_fontChanged) {
                 if (m_fontOpen)
                     prefix += "</FONT>";
-                const QByteArray& face = fontName();
-                const QByteArray& colour = colourText();
+                const QByteArrayView face = fontName();
+                const QByteArrayView colour = colourText();
                 prefix += "<FONT FACE=\"";
                 prefix += face;
                 prefix += "\" COLOR=\"";
@@ -672,28 +686,28 @@ private:
         }
     }
 
-    const QByteArray& fontName() const
+    QByteArrayView fontName() const
     {
-        if (m_font < 0 || m_font >= m_fonts.size())
+        if (m_font < 0 || size_t(m_font) >= m_fonts.size())
             throw RtfToHtmlError("font number " + std::to_string(m_font) +
                                  " is not in the font table");
-        return m_fonts[m_font];
+        return m_fonts[size_t(m_font)];
     }
 
-    const QByteArray& colourText() const
+    QByteArrayView colourText() const
     {
-        if (m_colour < 0 || m_colour >= m_colours.size())
+        if (m_colour < 0 || size_t(m_colour) >= m_colours.size())
             throw RtfToHtmlError("colour number " + std::to_string(m_colour) +
                                  " is not in the colour table");
-        return m_colours[m_colour];
+        return m_colours[size_t(m_colour)].text();
     }
 
     const QByteArrayView m_in;
     qsizetype m_pos = 0;
     ByteOutput m_out;
-    QList<QByteArray> m_fonts;
-    QList<QByteArray> m_colours;
-    QByteArray m_building;
+    std::vector<QByteArrayView> m_fonts; // names in the input
+    std::vector<ColourText> m_colours;
+    ColourText m_building;
     bool m_fontTable = false;
     int m_depth = 0;
     int m_defaultFont = 0;

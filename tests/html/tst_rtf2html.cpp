@@ -115,6 +115,12 @@ void TestRtfToHtml::convert_data()
                       "COLOR=\"#000000\" SIZE=\"3\"> more\r\n<BR></FONT>");
     QTest::newRow("bytes above 127 after the first pass unchanged")
         << doc("\\pard\\plain\\f0\\fs24 x\x95\xa0y") << QByteArray("x\x95\xa0y\r\n<BR>");
+    QTest::newRow("a colour past 255 has more digits, the whole cut to ten characters")
+        << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\r\n"
+                      "{\\colortbl\\red4096\\green4096\\blue0;\\red1\\green2\\blue300;}\r\n"
+                      "\\deflang1033\\pard\\plain\\f0\\fs24\\cf1 a\\cf0  b}")
+        << QByteArray("<FONT FACE=\"Arial\" COLOR=\"#010212C\" SIZE=\"3\">a</FONT>"
+                      "<FONT FACE=\"Arial\" COLOR=\"#100010000\" SIZE=\"3\"> b</FONT>");
     QTest::newRow("unterminated input ends cleanly")
         << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fswiss Ar") << QByteArray();
 }
