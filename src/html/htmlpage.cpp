@@ -502,6 +502,9 @@ QByteArray HtmlPageWriter::translateAll(QByteArray page, QByteArrayView pattern,
     return result;
 }
 
+namespace
+{
+
 QByteArrayView trimmedView(QByteArrayView s)
 {
     while (!s.isEmpty() && uchar(s.front()) <= ' ')
@@ -511,10 +514,15 @@ QByteArrayView trimmedView(QByteArrayView s)
     return s;
 }
 
+} // namespace
+
 QByteArray trimmedText(QByteArrayView s)
 {
     return trimmedView(s).toByteArray();
 }
+
+namespace
+{
 
 // A log line that names a file or target and the topic: `before`, the name,
 // `after`, the topic's number. Made in one piece: an export may log tens of
@@ -523,7 +531,7 @@ QByteArray namedLogLine(QByteArrayView before, QByteArrayView name, QByteArrayVi
                         qint32 topic)
 {
     char digits[16];
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, topic);
+    const char* const end = std::to_chars(digits, digits + sizeof digits, topic).ptr;
     const QByteArrayView number(digits, end - digits);
     QByteArray line;
     line.reserve(before.size() + name.size() + after.size() + number.size());
@@ -533,6 +541,8 @@ QByteArray namedLogLine(QByteArrayView before, QByteArrayView name, QByteArrayVi
     appendBytes(line, number);
     return line;
 }
+
+} // namespace
 
 QString writeExportFile(const QString& path, QByteArrayView bytes)
 {

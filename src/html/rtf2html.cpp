@@ -44,7 +44,11 @@ int htmlSize(int points)
 class ColourText
 {
 public:
-    void start() { m_length = 0, append('#'); }
+    void start()
+    {
+        m_length = 0;
+        append('#');
+    }
     void component(int n)
     {
         static const char digits[] = "0123456789ABCDEF";
@@ -183,17 +187,6 @@ public:
     }
 
 private:
-    // The first position at or after `from` whose byte ends the run.
-    qsizetype scan(qsizetype from, bool (*ends)(uchar)) const
-    {
-        const char* const begin = m_in.data();
-        const char* const end = begin + m_in.size();
-        const char* p = begin + from;
-        while (p < end && !ends(uchar(*p)))
-            ++p;
-        return p - begin;
-    }
-
     // Where the control word from `from` on ends: at the first byte that
     // endsWord. Control words are mostly a few lower-case letters, which are
     // passed over eight at a time.
