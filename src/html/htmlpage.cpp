@@ -287,6 +287,10 @@ public:
         return tag;
     }
 
+    // Where a place of the page as the pass found it now stands, for a
+    // place in the rest not yet read or changed.
+    qsizetype fromSource(qsizetype s) const { return s - m_pos + m_out.size(); }
+
     bool changed() const { return m_changed; }
     // The new page, once something changed.
     QByteArray result()
@@ -687,6 +691,36 @@ QByteArray HtmlPageWriter::TranslateLinks(QByteArray page, int position)
 
 QByteArray HtmlPageWriter::translateObjects(QByteArray page, int position)
 {
+    if (objectsInOneRun(page, m_objects)) {
+        if (m_objects.empty())
+            return page;
+        // As the three passes would: every picture before any media file is
+        // looked for (a picture may make the file a media marker names), and
+        // the media files' log after the pictures'.
+        PageEditor editor(page, std::move(m_room), m_scratch);
+        m_mediaFiles.clear();
+        m_deferMedia = true;
+        for (const ObjectMarker& marker : m_objects) {
+            const qsizetype at = editor.fromSource(marker.at);
+            switch (marker.kind) {
+            case ObjectMarker::Image:
+                image(editor, at, position);
+                break;
+            case ObjectMarker::Button:
+                button(editor, at, position);
+                break;
+            case ObjectMarker::Media:
+                multimedia(editor, at, position);
+                break;
+            }
+        }
+        m_deferMedia = false;
+        for (const QByteArray& file : std::as_const(m_mediaFiles))
+            logMissingMedia(file, position);
+        QByteArray result = editor.result();
+        m_room = std::move(page);
+        return result;
+    }
     page = translateAll(std::move(page), markup::Image,
                         [&](PageEditor& p, qsizetype at) { return image(p, at, position); });
     page = translateAll(std::move(page), markup::Button,
@@ -854,9 +888,10 @@ qsizetype HtmlPageWriter::multimedia(PageEditor& page, qsizetype at, int positio
         page.replace(at, 4, "&#123;mci");
         return at;
     }
-    if (!existsInExport(file))
-        m_log.AddLogLine(namedLogLine("  Multimedia file not found: \"", file, "\" in topic #",
-                                      m_project.Topics.Get(position)->Number));
+    if (m_deferMedia)
+        m_mediaFiles.append(file);
+    else
+        logMissingMedia(file, position);
     QByteArray& text = m_objectText;
     text.truncate(0);
     appendBytes(text, "<EMBED SRC=\"", 12);
@@ -864,6 +899,53 @@ qsizetype HtmlPageWriter::multimedia(PageEditor& page, qsizetype at, int positio
     appendBytes(text, "\">", 2);
     page.replace(at, (i < size ? i + 1 : i) - at, text);
     return at;
+}
+
+void HtmlPageWriter::logMissingMedia(const QByteArray& file, int position)
+{
+    if (!existsInExport(file))
+        m_log.AddLogLine(namedLogLine("  Multimedia file not found: \"", file, "\" in topic #",
+                                      m_project.Topics.Get(position)->Number));
+}
+
+// Where each picture, button and media marker of a page begins, in page
+// order, when the three can be translated in one run over the page with the
+// result of a pass for each: every "{" begins one of them (a marker's text
+// is never part of another, nor does one removed join others into one) and
+// no marker reaches past the next "{". The ends are found as the markers'
+// translations find them.
+bool HtmlPageWriter::objectsInOneRun(QByteArrayView page, std::vector<ObjectMarker>& markers)
+{
+    markers.clear();
+    const qsizetype size = page.size();
+    auto endAfter = [&](qsizetype close) { return close < 0 ? size : close + 1; };
+    qsizetype reach = 0; // where the text of the last marker ends
+    for (qsizetype at = findText(page, "{", 0); at >= 0; at = findText(page, "{", at + 1)) {
+        if (at < reach)
+            return false;
+        const QByteArrayView rest = page.sliced(at);
+        if (rest.startsWith(markup::Image)) {
+            const qsizetype blank = page.indexOf(' ', at + 3);
+            reach = endAfter(page.indexOf('}', blank < 0 ? size : blank + 1));
+            markers.push_back({at, ObjectMarker::Image});
+        } else if (rest.startsWith(markup::Button)) {
+            qsizetype i = at + 8;
+            while (i < size && page[i] != ',' && page[i] != '}')
+                ++i;
+            reach = i < size && page[i] == ',' ? endAfter(page.indexOf('}', i + 1))
+                                                : std::min(i + 1, size);
+            markers.push_back({at, ObjectMarker::Button});
+        } else if (rest.startsWith(markup::Media)) {
+            qsizetype i = at + 4;
+            while (i < size && page[i] != ' ' && page[i] != '}')
+                ++i;
+            reach = i == size ? size : page[i] == '}' ? i + 1 : endAfter(page.indexOf('}', i + 1));
+            markers.push_back({at, ObjectMarker::Media});
+        } else {
+            return false;
+        }
+    }
+    return true;
 }
 
 LinkIndex::LinkIndex(const TProjectData& project)

@@ -152,6 +152,12 @@ private:
     QByteArray translateAll(QByteArray page, QByteArrayView pattern, Handler handle);
     QByteArray translate(QByteArray page, int position);
     QByteArray translateObjects(QByteArray page, int position);
+    struct ObjectMarker {
+        qsizetype at;
+        enum Kind { Image, Button, Media } kind;
+    };
+    static bool objectsInOneRun(QByteArrayView page, std::vector<ObjectMarker>& markers);
+    void logMissingMedia(const QByteArray& file, int position);
     QString conversionError(int position, const char* reason) const;
     qsizetype topicLink(PageEditor& page, qsizetype at);
     qsizetype generalLink(PageEditor& page, qsizetype at, int position);
@@ -183,6 +189,9 @@ private:
     QByteArray m_objectText;  // room for what replaces a picture, button or media
     std::string m_macroArgs[2]; // room for a macro's arguments
     std::string m_macroFile;
+    std::vector<ObjectMarker> m_objects; // room for a page's objects
+    QByteArrayList m_mediaFiles;         // looked for after a page's pictures
+    bool m_deferMedia = false;
     QHash<QByteArray, int> m_bracketAnchors; // the same for names holding "]"
     // Files of the export folder that the export itself does not write, as
     // found; the converter's PNG files are noted when it runs.

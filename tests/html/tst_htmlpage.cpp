@@ -182,6 +182,21 @@ void TestHtmlPage::markup_data()
         << QByteArray("\\{mci_left PLAY, movie.avi\\}")
         << QByteArray("<EMBED SRC=\"movie.avi\">\r\n<BR>")
         << QByteArrayList{"  Multimedia file not found: \"movie.avi\" in topic #30"};
+    QTest::newRow("pictures, buttons and media in one run: the media logged after the pictures")
+        << QByteArray("\\{mci_left PLAY, movie.avi\\} \\{bmc none.bmp\\} "
+                      "\\{button  Home , JumpId(main.hlp, intro)\\}")
+        << QByteArray("<EMBED SRC=\"movie.avi\"> <IMG SRC=\"none.gif\"> "
+                      "<BUTTON onClick=\"document.location='help10.html'\">Home</BUTTON>\r\n<BR>")
+        << QByteArrayList{"  Unresolved image link to: \"none.bmp\" in topic #30",
+                          "  Multimedia file not found: \"movie.avi\" in topic #30"};
+    QTest::newRow("a button dropped joins a brace before it and what follows into a media marker")
+        << QByteArray("\\{\\{button ,\\}mci movie.avi\\}")
+        << QByteArray("<EMBED SRC=\"movie.avi\">\r\n<BR>")
+        << QByteArrayList{"  Multimedia file not found: \"movie.avi\" in topic #30"};
+    QTest::newRow("a media marker inside a picture's name")
+        << QByteArray("\\{bmc \\{mci z.avi\\}\\}")
+        << QByteArray("<IMG SRC=\"<EMBED SRC=\"z.gif\">\">\r\n<BR>") << QByteArrayList{"  Unresolved image link to: \"{mci z.avi\" in topic #30",
+                          "  Multimedia file not found: \"z.gif\">\" in topic #30"};
     QTest::newRow("keywords in other case stay text")
         << QByteArray("[HREF=1] [Link=x] \\{BMC a.bmp\\} \\{Button x\\}")
         << QByteArray("[HREF=1] [Link=x] {BMC a.bmp} {Button x}\r\n<BR>") << none;
