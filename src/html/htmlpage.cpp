@@ -810,11 +810,10 @@ qsizetype HtmlPageWriter::image(PageEditor& page, qsizetype at, int position)
             m_images.insert(name, source);
     }
     if (source.kind != ImageSource::Found)
-        m_log.AddLogLine(namedLogLine(source.kind == ImageSource::Converted
-                                          ? "  Image Auto-Converted: \""
-                                          : "  Unresolved image link to: \"",
-                                      name, "\" in topic #",
-                                      m_project.Topics.Get(position)->Number));
+        m_log.AddLogLine(
+            namedLogLine(source.kind == ImageSource::Converted ? "  Image Auto-Converted: \""
+                                                               : "  Unresolved image link to: \"",
+                         name, "\" in topic #", m_project.Topics.Get(position)->Number));
     QByteArray& img = m_objectText;
     img.truncate(0);
     appendBytes(img, "<IMG SRC=\"", 10);
@@ -933,7 +932,7 @@ bool HtmlPageWriter::objectsInOneRun(QByteArrayView page, std::vector<ObjectMark
             while (i < size && page[i] != ',' && page[i] != '}')
                 ++i;
             reach = i < size && page[i] == ',' ? endAfter(page.indexOf('}', i + 1))
-                                                : std::min(i + 1, size);
+                                               : std::min(i + 1, size);
             markers.push_back({at, ObjectMarker::Button});
         } else if (rest.startsWith(markup::Media)) {
             qsizetype i = at + 4;
@@ -1165,7 +1164,7 @@ void HtmlPageWriter::resolveMacro(QByteArrayView target, QByteArray& url)
         // The arguments end at the first ")" or before the target's last
         // character. A program's first two arguments are kept (a third and
         // later one is ignored), a context's last.
-        std::string (&args)[2] = m_macroArgs;
+        auto& args = m_macroArgs; // two strings
         args[0].clear();
         args[1].clear();
         int arg = 0;

@@ -49,6 +49,8 @@ inline const char* nextByte(const char* p, const char* end, char c)
 // are tested at a time, backwards.
 inline const char* prevBytePair(const char* begin, const char* end, char c, char a, char b)
 {
+    if (end - begin < 2)
+        return nullptr;
     constexpr quint64 ones = 0x0101010101010101ULL;
     constexpr quint64 low7 = ones * 0x7F;
     // The high bit of each zero byte of x, and of no other: no carry crosses
@@ -80,8 +82,9 @@ inline const char* prevBytePair(const char* begin, const char* end, char c, char
         std::memcpy(&here, p - 8, 8);
         std::memcpy(&next, p - 7, 8);
         next |= lower;
-        const quint64 hits = zeroBytes(here ^ (ones * uchar(c))) &
-                             (zeroBytes(next ^ (ones * uchar(a))) | zeroBytes(next ^ (ones * uchar(b))));
+        const quint64 hits =
+            zeroBytes(here ^ (ones * uchar(c))) &
+            (zeroBytes(next ^ (ones * uchar(a))) | zeroBytes(next ^ (ones * uchar(b))));
         if (hits != 0) {
             if constexpr (std::endian::native == std::endian::little)
                 return p - 1 - (std::countl_zero(hits) >> 3);

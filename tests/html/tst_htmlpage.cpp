@@ -195,7 +195,8 @@ void TestHtmlPage::markup_data()
         << QByteArrayList{"  Multimedia file not found: \"movie.avi\" in topic #30"};
     QTest::newRow("a media marker inside a picture's name")
         << QByteArray("\\{bmc \\{mci z.avi\\}\\}")
-        << QByteArray("<IMG SRC=\"<EMBED SRC=\"z.gif\">\">\r\n<BR>") << QByteArrayList{"  Unresolved image link to: \"{mci z.avi\" in topic #30",
+        << QByteArray("<IMG SRC=\"<EMBED SRC=\"z.gif\">\">\r\n<BR>")
+        << QByteArrayList{"  Unresolved image link to: \"{mci z.avi\" in topic #30",
                           "  Multimedia file not found: \"z.gif\">\" in topic #30"};
     QTest::newRow("keywords in other case stay text")
         << QByteArray("[HREF=1] [Link=x] \\{BMC a.bmp\\} \\{Button x\\}")

@@ -157,8 +157,10 @@ void TestRtfToHtml::controlWordEndsOnlyAtItsDelimiters()
         const QByteArray word(letters, 'q');
         for (const char odd : {'A', 'Z', '`', '*', '\r', '\x80', '\xe1', '\xfa'}) {
             // One unknown word: "y" follows "x" at once.
-            QVERIFY2(RtfToHtml(doc(start + word + odd + "par y")) == joined,
-                     qPrintable(QStringLiteral("%1 letters, then byte %2").arg(letters).arg(int(uchar(odd)))));
+            QVERIFY2(
+                RtfToHtml(doc(start + word + odd + "par y")) == joined,
+                qPrintable(
+                    QStringLiteral("%1 letters, then byte %2").arg(letters).arg(int(uchar(odd)))));
         }
         // The word ends at a blank, ";" or a brace, which is passed over:
         // "par y" is text.
@@ -175,8 +177,9 @@ void TestRtfToHtml::controlWordEndsOnlyAtItsDelimiters()
 void TestRtfToHtml::textRunEndsAtEveryPlace()
 {
     const QByteArray kinds = "a\xe9 Z~\x7f\x80|";
-    const std::pair<QByteArray, QByteArray> ends[] = {
-        {"<", "&lt;"}, {">", "&gt;"}, {"\r\n", ""}, {"\t", ""}, {"{", ""}, {"}", ""}, {"\\\\", "\\"}};
+    const std::pair<QByteArray, QByteArray> ends[] = {{"<", "&lt;"}, {">", "&gt;"}, {"\r\n", ""},
+                                                      {"\t", ""},    {"{", ""},     {"}", ""},
+                                                      {"\\\\", "\\"}};
     for (int length = 0; length <= 40; ++length) {
         QByteArray run;
         for (int i = 0; i < length; ++i)

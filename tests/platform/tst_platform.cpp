@@ -151,7 +151,8 @@ void TestPlatform::byteSearchFindsWhatALoopFinds()
 {
     const QByteArray texts[] = {
         QByteArray("<a\x01<\x80\xff=<\x3d<<<\x00<b", 15),
-        // "s" and "u" beside bytes one bit or a case away: "S", "U", "3", "5", "q", "w", 0xD3, 0xF5.
+        // "s" and "u" beside bytes one bit or a case away: "S", "U", "3", "5", "q", "w", 0xD3,
+        // 0xF5.
         QByteArray("<s<S<u<U<3<5<q<w<\xd3<\xf5s<<u<<", 26),
         QByteArray("x<\x01u\x01<\x01<\x01s<\x7fu<sU<<Uu", 20),
         QByteArray("<=s<=U<>u=<=s..<=u"),
