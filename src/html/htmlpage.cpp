@@ -546,6 +546,62 @@ QByteArray namedLogLine(QByteArrayView before, QByteArrayView name, QByteArrayVi
     return line;
 }
 
+// Where the parts of a picture, button or media marker at `at` lie, found
+// the same way in a page and in a page being translated (`Page` has size(),
+// operator[] and indexOf(char, from)); `end` is where the marker's text ends.
+struct ImageParts {
+    qsizetype name, nameEnd, end;
+};
+template <typename Page> ImageParts imageParts(const Page& page, qsizetype at)
+{
+    const qsizetype blank = page.indexOf(' ', at + 3);
+    const qsizetype name = blank < 0 ? page.size() : blank + 1;
+    const qsizetype close = page.indexOf('}', name);
+    return close < 0 ? ImageParts{name, page.size(), page.size()}
+                     : ImageParts{name, close, close + 1};
+}
+
+// The caption from after "{button " up to `captionEnd`; a macro after the
+// comma at `captionEnd` up to `macroEnd`, when that lies past it.
+struct ButtonParts {
+    qsizetype captionEnd, macroEnd, end;
+};
+template <typename Page> ButtonParts buttonParts(const Page& page, qsizetype at)
+{
+    const qsizetype size = page.size();
+    qsizetype i = at + 8;
+    while (i < size && page[i] != ',' && page[i] != '}')
+        ++i;
+    if (i < size && page[i] == ',') {
+        const qsizetype close = page.indexOf('}', i + 1);
+        return close < 0 ? ButtonParts{i, size, size} : ButtonParts{i, close, close + 1};
+    }
+    return {i, i, i < size ? i + 1 : i};
+}
+
+// The file, untrimmed (none when neither a blank nor "}" follows "{mci").
+struct MediaParts {
+    qsizetype file, fileEnd, end;
+};
+template <typename Page> MediaParts mediaParts(const Page& page, qsizetype at)
+{
+    const qsizetype size = page.size();
+    qsizetype i = at + 4;
+    while (i < size && page[i] != ' ' && page[i] != '}')
+        ++i;
+    if (i == size)
+        return {at + 4, at + 4, size};
+    if (page[i] == '}')
+        return {at + 4, i, i + 1};
+    // The file is the last of the comma-separated items before the "}".
+    const qsizetype close = page.indexOf('}', i + 1);
+    const qsizetype end = close < 0 ? size : close;
+    qsizetype item = end;
+    while (item > i + 1 && page[item - 1] != ',')
+        --item;
+    return {item, end, close < 0 ? size : close + 1};
+}
+
 } // namespace
 
 QString writeExportFile(const QString& path, QByteArrayView bytes)
@@ -776,12 +832,8 @@ qsizetype HtmlPageWriter::anchor(PageEditor& page, qsizetype at)
 
 qsizetype HtmlPageWriter::image(PageEditor& page, qsizetype at, int position)
 {
-    const qsizetype blank = page.indexOf(' ', at + 3);
-    const qsizetype start = blank < 0 ? page.size() : blank + 1;
-    const qsizetype close = page.indexOf('}', start);
-    const qsizetype end = close < 0 ? page.size() : close;
-    const QByteArray name = page.view(start, end - start).toByteArray();
-    const qsizetype markupEnd = close < 0 ? end : end + 1;
+    const ImageParts parts = imageParts(page, at);
+    const QByteArray name = page.view(parts.name, parts.nameEnd - parts.name).toByteArray();
 
     // A name's source is found once, unless the converter ran for it (it
     // may run again for the name, as long as no PNG file results).
@@ -819,31 +871,22 @@ qsizetype HtmlPageWriter::image(PageEditor& page, qsizetype at, int position)
     appendBytes(img, "<IMG SRC=\"", 10);
     appendBytes(img, source.source);
     appendBytes(img, "\">", 2);
-    page.replace(at, markupEnd - at, img);
+    page.replace(at, parts.end - at, img);
     return at;
 }
 
 qsizetype HtmlPageWriter::button(PageEditor& page, qsizetype at, int position)
 {
-    const qsizetype size = page.size();
-    qsizetype i = at + 8;
-    while (i < size && page[i] != ',' && page[i] != '}')
-        ++i;
-    qsizetype end = i < size ? i + 1 : i;
-    qsizetype macroEnd = i; // the macro: from after the comma up to here
-    if (i < size && page[i] == ',') {
-        const qsizetype close = page.indexOf('}', i + 1);
-        macroEnd = close < 0 ? size : close;
-        end = close < 0 ? macroEnd : macroEnd + 1;
-    }
+    const ButtonParts parts = buttonParts(page, at);
     // One look at the marker: the views stay good until the page changes.
-    const QByteArrayView marker = page.view(at, end - at);
-    const QByteArrayView caption = trimmedView(marker.sliced(8, i - at - 8));
+    const QByteArrayView marker = page.view(at, parts.end - at);
+    const QByteArrayView caption = trimmedView(marker.sliced(8, parts.captionEnd - at - 8));
     QByteArray& target = m_target;
     target.truncate(0);
     appendBytes(target, "!", 1);
-    if (macroEnd > i) {
-        const QByteArrayView macro = marker.sliced(i + 1 - at, macroEnd - i - 1);
+    if (parts.macroEnd > parts.captionEnd) {
+        const QByteArrayView macro =
+            marker.sliced(parts.captionEnd + 1 - at, parts.macroEnd - parts.captionEnd - 1);
         appendBytes(target,
                     trimmedView(macro.contains('&') ? markupText(macro.toByteArray()) : macro));
     }
@@ -857,32 +900,14 @@ qsizetype HtmlPageWriter::button(PageEditor& page, qsizetype at, int position)
         appendBytes(text, caption);
         appendBytes(text, "</BUTTON>");
     }
-    page.replace(at, end - at, text);
+    page.replace(at, parts.end - at, text);
     return at;
 }
 
 qsizetype HtmlPageWriter::multimedia(PageEditor& page, qsizetype at, int position)
 {
-    const qsizetype size = page.size();
-    qsizetype i = at + 4;
-    while (i < size && page[i] != ' ' && page[i] != '}')
-        ++i;
-    QByteArray file;
-    if (i < size && page[i] == '}') {
-        file = page.view(at + 4, i - at - 4).toByteArray();
-    } else if (i < size) {
-        // The file is the last of the comma-separated items before the "}".
-        const qsizetype close = page.indexOf('}', i + 1);
-        const qsizetype end = close < 0 ? size : close;
-        qsizetype item = end;
-        while (item > i + 1 && page[item - 1] != ',')
-            --item;
-        file = page.view(item, end - item).toByteArray();
-        i = end;
-    } else {
-        ++i; // neither a blank nor "}" follows: no file
-    }
-    file = trimmedText(file);
+    const MediaParts parts = mediaParts(page, at);
+    const QByteArray file = trimmedText(page.view(parts.file, parts.fileEnd - parts.file));
     if (file.isEmpty()) {
         page.replace(at, 4, "&#123;mci");
         return at;
@@ -896,7 +921,7 @@ qsizetype HtmlPageWriter::multimedia(PageEditor& page, qsizetype at, int positio
     appendBytes(text, "<EMBED SRC=\"", 12);
     appendBytes(text, file);
     appendBytes(text, "\">", 2);
-    page.replace(at, (i < size ? i + 1 : i) - at, text);
+    page.replace(at, parts.end - at, text);
     return at;
 }
 
@@ -916,29 +941,19 @@ void HtmlPageWriter::logMissingMedia(const QByteArray& file, int position)
 bool HtmlPageWriter::objectsInOneRun(QByteArrayView page, std::vector<ObjectMarker>& markers)
 {
     markers.clear();
-    const qsizetype size = page.size();
-    auto endAfter = [&](qsizetype close) { return close < 0 ? size : close + 1; };
     qsizetype reach = 0; // where the text of the last marker ends
     for (qsizetype at = findText(page, "{", 0); at >= 0; at = findText(page, "{", at + 1)) {
         if (at < reach)
             return false;
         const QByteArrayView rest = page.sliced(at);
         if (rest.startsWith(markup::Image)) {
-            const qsizetype blank = page.indexOf(' ', at + 3);
-            reach = endAfter(page.indexOf('}', blank < 0 ? size : blank + 1));
+            reach = imageParts(page, at).end;
             markers.push_back({at, ObjectMarker::Image});
         } else if (rest.startsWith(markup::Button)) {
-            qsizetype i = at + 8;
-            while (i < size && page[i] != ',' && page[i] != '}')
-                ++i;
-            reach = i < size && page[i] == ',' ? endAfter(page.indexOf('}', i + 1))
-                                               : std::min(i + 1, size);
+            reach = buttonParts(page, at).end;
             markers.push_back({at, ObjectMarker::Button});
         } else if (rest.startsWith(markup::Media)) {
-            qsizetype i = at + 4;
-            while (i < size && page[i] != ' ' && page[i] != '}')
-                ++i;
-            reach = i == size ? size : page[i] == '}' ? i + 1 : endAfter(page.indexOf('}', i + 1));
+            reach = mediaParts(page, at).end;
             markers.push_back({at, ObjectMarker::Media});
         } else {
             return false;

@@ -212,10 +212,7 @@ private:
                     p += 8;
                     continue;
                 }
-                if constexpr (std::endian::native == std::endian::little)
-                    p += std::countr_zero(others) >> 3;
-                else
-                    p += std::countl_zero(others) >> 3;
+                p += firstMarkedByte(others);
             } else {
                 while (p < end && *p >= 'a' && *p <= 'z')
                     ++p;

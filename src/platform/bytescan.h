@@ -17,6 +17,23 @@
 
 // Byte helpers for texts scanned and rebuilt at memory speed.
 
+// For eight bytes loaded into a word: the offset, in memory order, of the
+// first (or last) byte whose high bit `marks` has set; `marks` is not zero.
+inline int firstMarkedByte(quint64 marks)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        return std::countr_zero(marks) >> 3;
+    else
+        return std::countl_zero(marks) >> 3;
+}
+inline int lastMarkedByte(quint64 marks)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        return 7 - (std::countl_zero(marks) >> 3);
+    else
+        return 7 - (std::countr_zero(marks) >> 3);
+}
+
 // The first `c` at or after `p`, or `end`. For bytes that stand a few
 // characters apart (tags in a page, backslashes in RTF): eight bytes are
 // tested at a time, without a library call for each.
@@ -30,12 +47,8 @@ inline const char* nextByte(const char* p, const char* end, char c)
         const quint64 x = word ^ pattern;
         // The lowest set bit marks the first zero byte of x.
         const quint64 zero = (x - ones) & ~x & (ones * 0x80);
-        if (zero != 0) {
-            if constexpr (std::endian::native == std::endian::little)
-                return p + (std::countr_zero(zero) >> 3);
-            else
-                return p + (std::countl_zero(zero) >> 3);
-        }
+        if (zero != 0)
+            return p + firstMarkedByte(zero);
     }
     while (p < end && *p != c)
         ++p;
@@ -85,12 +98,8 @@ inline const char* prevBytePair(const char* begin, const char* end, char c, char
         const quint64 hits =
             zeroBytes(here ^ (ones * uchar(c))) &
             (zeroBytes(next ^ (ones * uchar(a))) | zeroBytes(next ^ (ones * uchar(b))));
-        if (hits != 0) {
-            if constexpr (std::endian::native == std::endian::little)
-                return p - 1 - (std::countl_zero(hits) >> 3);
-            else
-                return p - 1 - (std::countr_zero(hits) >> 3);
-        }
+        if (hits != 0)
+            return p - 8 + lastMarkedByte(hits);
     }
     for (; p > begin; --p) {
         const char next = char(p[0] | 0x20);
