@@ -561,6 +561,14 @@ template <typename Page> ImageParts imageParts(const Page& page, qsizetype at)
                      : ImageParts{name, close, close + 1};
 }
 
+// The first place at or after `from` that holds `a` or `b`, or the page's end.
+template <typename Page> qsizetype firstOf(const Page& page, qsizetype from, char a, char b)
+{
+    while (from < page.size() && page[from] != a && page[from] != b)
+        ++from;
+    return from;
+}
+
 // The caption from after "{button " up to `captionEnd`; a macro after the
 // comma at `captionEnd` up to `macroEnd`, when that lies past it.
 struct ButtonParts {
@@ -569,9 +577,7 @@ struct ButtonParts {
 template <typename Page> ButtonParts buttonParts(const Page& page, qsizetype at)
 {
     const qsizetype size = page.size();
-    qsizetype i = at + 8;
-    while (i < size && page[i] != ',' && page[i] != '}')
-        ++i;
+    const qsizetype i = firstOf(page, at + 8, ',', '}');
     if (i < size && page[i] == ',') {
         const qsizetype close = page.indexOf('}', i + 1);
         return close < 0 ? ButtonParts{i, size, size} : ButtonParts{i, close, close + 1};
@@ -586,9 +592,7 @@ struct MediaParts {
 template <typename Page> MediaParts mediaParts(const Page& page, qsizetype at)
 {
     const qsizetype size = page.size();
-    qsizetype i = at + 4;
-    while (i < size && page[i] != ' ' && page[i] != '}')
-        ++i;
+    const qsizetype i = firstOf(page, at + 4, ' ', '}');
     if (i == size)
         return {at + 4, at + 4, size};
     if (page[i] == '}')
